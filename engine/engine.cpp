@@ -1,0 +1,199 @@
+#include "engine/engine.h"
+
+#include "engine/defaults.h"
+#include "engine/errors.h"
+#include "engine/linefile.h"
+
+namespace kv {
+
+Engine::Engine() {
+  RegisterDefinitionCommands(dispatch);
+  RegisterScriptCommands(dispatch);
+  RegisterFlowCommands(dispatch);
+  RegisterRegisterCommands(dispatch);
+  s.regs = BuiltinRegs();
+}
+
+void Engine::ReportError(const std::string& text) { reportedErrors.push_back(text); }
+
+// --- Running ---------------------------------------------------------------
+
+void Engine::Act(std::function<void()> action) {
+  // One action at a time: an action that arrives while another one (or a run)
+  // is in progress waits for it, so no run is ever nested in another.
+  if (busy_) {
+    queue_.push_back(std::move(action));
+    return;
+  }
+  busy_ = true;
+  queue_.push_front(std::move(action));
+  while (!queue_.empty()) {
+    std::function<void()> next = std::move(queue_.front());
+    queue_.pop_front();
+    try {
+      next();
+    } catch (const std::exception& e) {
+      inRun_ = false;
+      ReportError(e.what());
+    }
+    inRun_ = false;
+  }
+  busy_ = false;
+}
+
+void Engine::RunScript(const std::string& name) {
+  if (inRun_) {
+    queue_.push_back([this, name] { RunNow(name); });
+    return;
+  }
+  if (!busy_) {
+    Act([this, name] { RunNow(name); });
+    return;
+  }
+  RunNow(name);
+}
+
+void Engine::RunNow(const std::string& requested) {
+  if (requested == "pagpix") {
+    ShowDonationPage();
+    return;
+  }
+  inRun_ = true;
+  s.returnScript.clear();
+  s.returnLine = -1;
+  StartRunScreens();
+  s.clickAnywhereScript.clear();
+
+  s.text.fontName = s.Def(def::FontName);
+  s.text.fontSize = s.DefInt(def::FontSize);
+  s.text.bold = s.text.italic = s.text.underline = false;
+  s.text.background = s.Def(def::Background);
+  s.text.textColour = s.Def(def::TextColour);
+  PrepareScreens();
+
+  s.prm.clear();
+  s.prx.clear();
+  s.pry.clear();
+  std::string name = requested;
+  if (Contains(name, "&")) name = SplitLinkParameters(name, s.prm, s.prx, s.pry);
+  name = ResolveScriptAlias(name);
+  s.scriptName = name;
+  if (s.DefOn(def::Online)) FetchFile(name + ".scx");
+  // A script that does not exist runs the lines already loaded again.
+  if (ScriptExists(name)) LoadScript(name);
+
+  for (s.lineIndex = 0; s.lineIndex < static_cast<int>(s.script.size()); ++s.lineIndex)
+    exec.ExecuteLine(s.script[s.lineIndex]);
+
+  FinishRunScreens();
+  SaveRegisters();
+  SaveObjectTable();
+  FinishRunAfterSave();
+  inRun_ = false;
+}
+
+void Engine::Jump(const std::string& label) {
+  int i = FindLabel(label);
+  if (i < 0) return;
+  s.lineIndex = i + 1;
+  if (s.lineIndex < static_cast<int>(s.script.size())) exec.ExecuteLine(s.script[s.lineIndex]);
+}
+
+void Engine::EndRun() { s.lineIndex = static_cast<int>(s.script.size()) + 10; }
+
+void Engine::SaveRegisters() {
+  // A register that holds a line break is stored with "§", the code that
+  // means a line break, so that it stays one line of the file and the
+  // registers after it keep their places.
+  Lines out = s.regs;
+  for (std::string& r : out) {
+    if (r.find_first_of("\r\n") == std::string::npos) continue;
+    r = ReplaceAll(ReplaceAll(ReplaceAll(r, "\r\n", std::string(1, kSection)), "\r",
+                              std::string(1, kSection)),
+                   "\n", std::string(1, kSection));
+  }
+  SaveLines(s.GamePath(s.gameName + ".rgs"), out);
+}
+
+void Engine::SaveObjectTable() { SaveLines(s.GamePath(s.gameName + ".obx"), s.objx); }
+
+int Engine::Random(int m) {
+  if (m <= 0) return 0;
+  std::uniform_int_distribution<int> dist(0, m);
+  return dist(rng_);
+}
+
+// --- Scripts ---------------------------------------------------------------
+
+bool Engine::ScriptExists(const std::string& name) const {
+  return FileExists(s.GamePath(name + ".scx"));
+}
+
+void Engine::LoadScript(const std::string& name) {
+  if (s.DefOn(def::Online)) FetchFile(name + ".scx");
+  s.script = LoadLines(s.GamePath(name + ".scx"));
+}
+
+int Engine::FindLabel(const std::string& label) const {
+  const std::string wanted = ":" + label;
+  for (size_t i = 0; i < s.script.size(); ++i)
+    if (Trim(s.script[i]) == wanted) return static_cast<int>(i);
+  return -1;
+}
+
+namespace {
+// Splits a command-table line at its first "|": phrase and script, untrimmed.
+void SplitTableLine(const std::string& line, std::string& phrase, std::string& script) {
+  size_t bar = line.find('|');
+  if (bar == std::string::npos) {
+    phrase.clear();
+    script = line;
+  } else {
+    phrase = line.substr(0, bar);
+    script = line.substr(bar + 1);
+  }
+}
+}  // namespace
+
+std::string Engine::FindCommandScript(const std::string& phrase) {
+  const std::string file = s.commandTable + ".scx";
+  if (s.DefOn(def::Online)) FetchFile(file);
+  std::string p, sc;
+  for (const std::string& line : LoadLines(s.GamePath(file))) {
+    SplitTableLine(line, p, sc);
+    if (Trim(p) == phrase) return Trim(sc);
+  }
+  return {};
+}
+
+std::string Engine::SuggestCommands(const std::string& first, const std::string& second) {
+  const std::string file = s.commandTable + ".scx";
+  if (s.DefOn(def::Online)) FetchFile(file);
+  std::string out, p, sc;
+  int made = 0;
+  for (const std::string& line : LoadLines(s.GamePath(file))) {
+    SplitTableLine(line, p, sc);
+    if (p.empty() || p[0] == '/' || made >= 12) continue;
+    if (first.empty()) continue;
+    bool hit = Contains(p, first) && (second.empty() || Contains(p, second));
+    if (!hit) continue;
+    out += p;
+    out += "\r\n";
+    ++made;
+  }
+  return out;
+}
+
+std::string Engine::ResolveScriptAlias(const std::string& name) const {
+  const std::string* target = nullptr;
+  if (name.size() > 1 && name[0] == '@') {
+    int dir = DirectionIndex(name.substr(1));
+    if (dir >= 0) target = &s.exits[dir];
+  }
+  if (name == "@pos") target = &s.posic;
+  else if (name == "@obj") target = &s.objeto;
+  else if (name == "xvlt" || name == "@xvlt") target = &s.retScp;
+  return target && !target->empty() ? *target : name;
+}
+
+}  // namespace kv

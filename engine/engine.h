@@ -1,0 +1,117 @@
+#pragma once
+// The script engine: game folder and definitions, script files, the statement
+// executor, the script runner and the registers. `RunScript` is the one entry
+// through which every player action reaches the game's scripts.
+//
+// Steps of a run that belong to the screens, the web page, the map, the rain
+// or the network are virtual hooks that do nothing here; the game (world/)
+// overrides them. The engine itself uses no toolkit.
+#include <deque>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "engine/dispatch.h"
+#include "engine/executor.h"
+#include "engine/session.h"
+
+namespace kv {
+
+class Engine {
+ public:
+  Engine();
+  virtual ~Engine() = default;
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  GameSession s;
+  Dispatch dispatch;
+  StatementExecutor exec{*this};
+
+  // --- Folder, names and definitions -------------------------------------
+  // Works out the program folder, program name, game name, game folder and
+  // its URL from the path of the running program file.
+  void SetProgramPath(const std::string& programFile);
+  // Loads the start-up definitions: the program's ".ini", or the built-in
+  // lines when it is empty or missing; then the engine variables from it.
+  // A register-count line that is no number fails with a message naming the
+  // file and the line.
+  void LoadStartupDefs();
+  // Engine variables from Defs lines 5 to 10 (not the game name).
+  void ReadVariablesFromDefs(const std::string& file);
+  // Writes the variables back into Defs and saves it (exit).
+  void WriteBackDefs(int windowLeft, int windowTop, int areaWidth, int areaHeight);
+
+  // --- Scripts ------------------------------------------------------------
+  bool ScriptExists(const std::string& name) const;
+  void LoadScript(const std::string& name);  // fails when it cannot be opened
+  // Index of the first line whose trimmed text is ":" + label, or -1.
+  int FindLabel(const std::string& label) const;
+  std::string FindCommandScript(const std::string& phrase);
+  std::string SuggestCommands(const std::string& first, const std::string& second);
+  std::string ResolveScriptAlias(const std::string& name) const;
+
+  // --- Running ------------------------------------------------------------
+  // Runs a script. Called while another run is in progress (from an event
+  // delivered in the middle of it), the request is kept and runs, in order,
+  // when the current run has ended.
+  void RunScript(const std::string& name);
+  // Every player action enters here: runs `action` now, or after the current
+  // run when one is in progress. A failure ends the action and is reported.
+  void Act(std::function<void()> action);
+  bool Busy() const { return busy_; }
+  bool InRun() const { return inRun_; }
+  void Jump(const std::string& label);  // "goto"
+  void EndRun();                        // "fim"
+
+  // Saves of the end of every run.
+  void SaveRegisters();
+  void SaveObjectTable();
+
+  // Draws 0..m inclusive from the generator seeded at start-up.
+  int Random(int m);
+  void SeedRandom(unsigned seed) { rng_.seed(seed); }
+
+  // --- Hooks for the other subsystems -------------------------------------
+  virtual void ReportError(const std::string& text);
+  virtual void DebugLog(const std::string& line) { (void)line; }
+  virtual void DeliverPendingEvents() {}
+  virtual void FetchFile(const std::string& name) { (void)name; }
+  virtual void ShowDonationPage() {}
+  // Run steps 2 and 4: game page to the front, rain stopped, hotspots of
+  // picture screen, panel and canvas cleared, picture-screen pointer reset.
+  virtual void StartRunScreens() {}
+  // Run step 6: lay out the screens (and begin the web page in mode "2").
+  virtual void PrepareScreens() {}
+  // Run step 12 before the saves: overlay, picture screen, command panel.
+  virtual void FinishRunScreens() {}
+  // Run step 12 after the saves: focus, map view, canvas, web page.
+  virtual void FinishRunAfterSave() {}
+  // A quoted text of a script (or "msg+"), written in the current mode.
+  virtual void WriteText(const std::string& text) { (void)text; }
+  // "reset objs": rebuilds the object table from the definition files.
+  virtual void ResetObjects(const std::string& name) { (void)name; }
+
+  // Decimal separator of the player's locale, used by "reg/".
+  char decimalSeparator = '.';
+
+  // The texts reported so far by the default ReportError (tests, headless).
+  Lines reportedErrors;
+
+ protected:
+  void RunNow(const std::string& name);
+
+ private:
+  bool busy_ = false;   // an action is in progress
+  bool inRun_ = false;  // a script run is in progress
+  std::deque<std::function<void()>> queue_;
+  std::mt19937 rng_;
+};
+
+// Registration of the engine's own command tables.
+void RegisterDefinitionCommands(Dispatch& d);
+void RegisterScriptCommands(Dispatch& d);
+void RegisterFlowCommands(Dispatch& d);
+void RegisterRegisterCommands(Dispatch& d);
+
+}  // namespace kv

@@ -1,0 +1,138 @@
+#include "engine/executor.h"
+
+#include "engine/engine.h"
+#include "engine/errors.h"
+
+namespace kv {
+
+std::string ConvertControlCode(char code, const std::string& text, const std::string& mode) {
+  if (text.find(code) == std::string::npos) return text;
+  std::string with;
+  if (code == kSection) {
+    if (mode == "0" || mode == "1") with = "\r\n";
+    else if (mode == "2") with = "<br>";
+    else if (mode == "3") return text;
+    // Any other mode drops it.
+  } else if (code == '~') {
+    with = mode == "2" ? "&nbsp;" : " ";
+  } else if (code == '^') {
+    with = ",";
+  } else {
+    return text;
+  }
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char c : text) {
+    if (c == code) out += with;
+    else out += c;
+  }
+  return out;
+}
+
+std::string ConvertControlCodes(const std::string& text, const std::string& mode) {
+  return ConvertControlCode('^', ConvertControlCode('~', ConvertControlCode(kSection, text, mode), mode),
+                            mode);
+}
+
+std::string SplitLinkParameters(const std::string& name, std::string& prm, std::string& prx,
+                                std::string& pry) {
+  size_t amp = name.find('&');
+  if (amp == std::string::npos) return name;
+  std::string tail = name.substr(amp);
+  auto take = [&tail](const char* key, std::string& into) {
+    size_t k = tail.find(key);
+    if (k == std::string::npos) return;
+    size_t b = k + 5;  // every key is five characters long
+    size_t e = tail.find('&', b);
+    into = tail.substr(b, e == std::string::npos ? std::string::npos : e - b);
+  };
+  take("&Prm=", prm);
+  take("&Prx=", prx);
+  take("&Pry=", pry);
+  return name.substr(0, amp);
+}
+
+std::string StatementExecutor::NextArgument(const std::string& word, std::string& rest) {
+  GameSession& s = engine_.s;
+  if (word == "msg+" || word == "msg=") {
+    std::string arg = std::move(rest);
+    rest.clear();
+    if (!arg.empty() && arg[0] == '#') {
+      int n = IntOr(arg.substr(1), 0);
+      if (n < 0 || n >= static_cast<int>(s.regs.size())) FailIndex(n);
+      arg = s.regs[n];
+    }
+    return arg;
+  }
+  std::string arg;
+  size_t comma = rest.find(',');
+  if (comma == std::string::npos) {
+    arg = std::move(rest);
+    rest.clear();
+  } else {
+    arg = rest.substr(0, comma);
+    rest.erase(0, comma + 1);
+  }
+  if (!arg.empty() && arg[0] == '#') {
+    int n = IntOr(arg.substr(1), 0);
+    if (n >= 0 && n < s.registerCount) {
+      if (n >= static_cast<int>(s.regs.size())) FailIndex(n);
+      arg = s.regs[n];
+    } else {
+      arg.erase(0, 1);
+    }
+  }
+  return arg;
+}
+
+void StatementExecutor::DispatchCommand(Call& call) {
+  if (Handler h = engine_.dispatch.Find(call.word)) h(call);
+}
+
+void StatementExecutor::ExecuteLine(const std::string& text) {
+  GameSession& s = engine_.s;
+  std::string line = Trim(text);
+  for (;;) {
+    if (line.empty()) return;
+    if (line[0] == ':' || line[0] == '/' || line[0] == ';') return;
+    if (line[0] == '|') {
+      line = Trim(std::string_view(line).substr(1));
+      if (line.empty()) return;
+    }
+    if (line[0] != '\'') break;
+
+    // Quoted text, possibly over several lines.
+    std::string cur = ConvertControlCodes(line.substr(1), s.mode);
+    std::string acc;
+    while (cur.find('\'') == std::string::npos &&
+           s.lineIndex < static_cast<int>(s.script.size()) - 1) {
+      acc += cur;
+      acc += ' ';
+      ++s.lineIndex;
+      cur = ConvertControlCodes(Trim(s.script[s.lineIndex]), s.mode);
+    }
+    size_t q = cur.find('\'');
+    if (q != std::string::npos) cur.resize(q);
+    acc += cur;
+    engine_.WriteText(acc);
+    ++s.lineIndex;
+    if (s.lineIndex < 0 || s.lineIndex >= static_cast<int>(s.script.size())) return;
+    // The next line runs at once, as part of this one.
+    line = Trim(s.script[s.lineIndex]);
+  }
+
+  // A command line: the word up to the first blank, then up to nine arguments.
+  Call call{engine_, s, {}, {}};
+  size_t blank = line.find(' ');
+  std::string rest;
+  if (blank == std::string::npos) {
+    call.word = line;
+  } else {
+    call.word = line.substr(0, blank);
+    rest = line.substr(blank + 1);
+  }
+  for (int i = 0; i < 9 && !rest.empty(); ++i) call.args[i] = NextArgument(call.word, rest);
+  DispatchCommand(call);
+}
+
+}  // namespace kv

@@ -1,0 +1,33 @@
+#pragma once
+// The statement executor: carries out one script line at a time.
+#include <string>
+
+#include "engine/dispatch.h"
+
+namespace kv {
+
+class Engine;
+
+// Replaces every `code` ('\xA7' for "§", '~' or '^') by its meaning in `mode`.
+std::string ConvertControlCode(char code, const std::string& text, const std::string& mode);
+// All three codes, in the order "§", "~", "^".
+std::string ConvertControlCodes(const std::string& text, const std::string& mode);
+// Returns the text before the first '&' and fills Prm/Prx/Pry from the rest.
+std::string SplitLinkParameters(const std::string& name, std::string& prm, std::string& prx,
+                                std::string& pry);
+
+constexpr char kSection = '\xA7';  // "§" in Windows-1252: a line break in script text
+
+class StatementExecutor {
+ public:
+  explicit StatementExecutor(Engine& engine) : engine_(engine) {}
+  void ExecuteLine(const std::string& text);
+  // Dispatches a command with its arguments (used by re-dispatch).
+  void DispatchCommand(Call& call);
+
+ private:
+  std::string NextArgument(const std::string& word, std::string& rest);
+  Engine& engine_;
+};
+
+}  // namespace kv

@@ -1,0 +1,94 @@
+// Commands that steer a run: ending it, other scripts, one level of
+// subroutine, jumps, and the engine variables.
+#include "engine/engine.h"
+#include "engine/errors.h"
+
+namespace kv {
+
+namespace {
+void Fim(Call& c) { c.engine.EndRun(); }
+
+void ScriptCmd(Call& c) {
+  std::string name = c.A(1);
+  if (name.empty()) return;
+  // Link parameters not named keep their values here.
+  if (Contains(name, "&")) name = SplitLinkParameters(name, c.s.prm, c.s.prx, c.s.pry);
+  name = c.engine.ResolveScriptAlias(name);
+  c.s.scriptName = name;
+  c.engine.LoadScript(name);
+  // The runner steps on after this line, so the new script's first line is
+  // skipped: it continues at index 1.
+  c.s.lineIndex = 0;
+}
+
+void Gosub(Call& c) {
+  const std::string& target = c.A(1);
+  if (c.s.returnLine != -1 || target.empty()) return;
+  bool label = target[0] == ':';
+  if (!label && !c.engine.ScriptExists(target)) return;
+  c.s.returnScript = c.s.scriptName;
+  c.s.returnLine = c.s.lineIndex;
+  if (label) {
+    c.engine.Jump(target.substr(1));
+    return;
+  }
+  c.s.scriptName = target;
+  c.s.lineIndex = -1;
+  c.engine.LoadScript(target);
+}
+
+void Return(Call& c) {
+  if (c.s.returnLine == -1) return;
+  if (c.s.scriptName != c.s.returnScript) c.engine.LoadScript(c.s.returnScript);
+  c.s.scriptName = c.s.returnScript;
+  c.s.lineIndex = c.s.returnLine;
+  c.s.returnLine = -1;
+}
+
+void Goto(Call& c) { c.engine.Jump(c.A(1)); }
+
+void RetScp(Call& c) { c.s.retScp = c.A(1); }
+void SetPos(Call& c) { c.s.posic = c.A(1); }
+
+void GetVar(Call& c) {
+  int n = c.Int(1);
+  if (n < 0 || n >= c.s.registerCount) return;
+  const std::string& v = c.A(2);
+  const std::string* value = nullptr;
+  if (v == "Modelo") value = &c.s.mode;
+  else if (v == "Script") value = &c.s.scriptName;
+  else if (v == "IniScp") value = &c.s.iniScp;
+  else if (v == "RetScp") value = &c.s.retScp;
+  else if (v == "Posic") value = &c.s.posic;
+  else if (v == "Objeto") value = &c.s.objeto;
+  if (value) c.Reg(n) = *value;
+}
+
+void Param(Call& c) {
+  const std::string& kind = c.A(2);
+  const std::string* value = kind == "prm" ? &c.s.prm
+                             : kind == "prx" ? &c.s.prx
+                             : kind == "pry" ? &c.s.pry
+                                             : nullptr;
+  if (!value) return;
+  c.Reg(c.IntOr(1, 0)) = *value;
+}
+
+void VelTec(Call& c) {
+  c.s.typingDelay = c.IntOr(1, 7);
+  c.engine.DeliverPendingEvents();
+}
+
+void Nothing(Call&) {}
+
+const Command kFlowCommands[] = {
+    {"fim", Fim},         {"end", Fim},       {"script", ScriptCmd}, {"gosub", Gosub},
+    {"return", Return},   {"ret", Return},    {"goto", Goto},        {"retscp=", RetScp},
+    {"setpos=", SetPos},  {"getvar=", GetVar}, {"param=", Param},    {"veltec=", VelTec},
+    {"pausa=", Nothing},  {"recall=", Nothing},
+};
+}  // namespace
+
+void RegisterFlowCommands(Dispatch& d) { d.Register(kFlowCommands); }
+
+}  // namespace kv

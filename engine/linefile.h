@@ -1,0 +1,31 @@
+#pragma once
+// The common line-table file format: Windows-1252 text, one entry per line.
+// CR, LF or CR LF end a line on reading; every line, the last included, ends
+// with CR LF on writing.
+#include <string>
+
+#include "engine/strings.h"
+
+namespace kv {
+
+// Splits file content into lines. A final line break does not add an empty line.
+Lines SplitLines(std::string_view content);
+
+// False when the file cannot be opened (missing, a folder, unreadable).
+bool ReadLines(const std::string& path, Lines& out);
+// Fails with the open error when the file cannot be opened.
+Lines LoadLines(const std::string& path);
+
+// Writes the lines so that the old file survives any failure: a temporary
+// file in the same folder is written, flushed to disk and renamed over the
+// old one, and the folder is synced. A failed write leaves the old file and
+// no temporary file behind, and fails with an error naming the file.
+void SaveLines(const std::string& path, const Lines& lines);
+// The same for raw bytes.
+void SaveBytes(const std::string& path, std::string_view bytes);
+
+bool ReadBytes(const std::string& path, std::string& out);
+bool FileExists(const std::string& path);  // a regular file, not a folder
+bool RemoveFile(const std::string& path);
+
+}  // namespace kv

@@ -1,0 +1,73 @@
+#pragma once
+// A picture with the drawing settings of its canvas (fill colour, font, pen,
+// transparency), as every picture surface and off-screen buffer has. Plain
+// data on QImage; no widgets.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <string>
+
+namespace kv {
+
+// Font name, size in points (pixels at 96 dpi: 16 pt = 21 px), colour, styles.
+struct FontSpec {
+  std::string name = "Arial";
+  int size = 16;
+  QRgb colour = qRgb(0, 0, 0);
+  bool bold = false, italic = false, underline = false;
+  bool operator==(const FontSpec&) const = default;
+};
+
+// "Arial" and "Courier New" resolve to their metric-compatible faces.
+QFont ToQFont(const FontSpec& f);
+int PointsToPixels(int points);
+
+// Conversions at the toolkit boundary (engine text is Windows-1252).
+QString ToQt(const std::string& cp1252);
+std::string FromQt(const QString& s);
+
+constexpr QRgb kMagenta = 0xFFFF00FF;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+
+// "RRGGBB" of a pixel, as the headless player prints it.
+std::string HexColour(QRgb c);
+
+class Canvas {
+ public:
+  QImage image;  // always Format_RGB32 once it has a size ("24 bits per pixel")
+  QRgb brush = kWhite;
+  bool clearBrush = false;  // clear fill style: text is drawn without background
+  FontSpec font;
+  QRgb pen = kBlack;
+  bool transparent = false;
+  QRgb transparentColour = kMagenta;
+
+  int Width() const { return image.width(); }
+  int Height() const { return image.height(); }
+  bool Empty() const { return image.isNull(); }
+  // Gives the picture a size; kept content stays at the top left and new
+  // pixels are white.
+  void SetSize(int w, int h);
+  void Clear() { image = QImage(); }
+  // Makes the picture 24 bits per pixel (RGB32 here); a no-op when it is.
+  void MakeOpaqueFormat();
+
+  void FillRect(const QRect& r);  // with the brush
+  void FillAll() { FillRect(QRect(0, 0, Width(), Height())); }
+  // Draws `src` at x, y; pixels of its transparent colour are left out when
+  // it is marked transparent.
+  void Draw(int x, int y, const Canvas& src);
+  void StretchDraw(const QRect& r, const Canvas& src);
+  void CopyRect(const QRect& dst, const Canvas& src, const QRect& srcRect);
+  void TextOut(int x, int y, const std::string& text);
+  int TextWidth(const std::string& text) const;
+  int TextHeight(const std::string& text) const;
+  void Line(int x1, int y1, int x2, int y2);  // pen colour, one pixel wide
+  void FrameRect(const QRect& r);             // outline with the pen
+  QRgb Pixel(int x, int y) const;
+};
+
+}  // namespace kv

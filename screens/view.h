@@ -1,0 +1,28 @@
+#pragma once
+// What the engine needs from the window: the narrow interface through which
+// game logic reaches the widgets. The real window implements it; without a
+// window (unit tests) every call does nothing.
+#include <string>
+
+namespace kv {
+
+class View {
+ public:
+  virtual ~View() = default;
+  // Shows the model's present state on the widgets.
+  virtual void Sync() {}
+  // Delivers pending window events (the window repaints; input may arrive).
+  virtual void ProcessEvents() {}
+  // Waits without handling any event (typing pauses).
+  virtual void Pause(int ms) { (void)ms; }
+  // Opens a file or address with the system's default handler.
+  virtual void OpenDocument(const std::string& target, const std::string& params) {
+    (void)target; (void)params;
+  }
+  // The window takes the shape of Display::windowRegion (or loses it).
+  virtual void ApplyWindowShape() {}
+  // Ends the program (the main window is destroyed and saves).
+  virtual void Quit() {}
+};
+
+}  // namespace kv

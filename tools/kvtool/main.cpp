@@ -1,0 +1,33 @@
+// kvtool: developer tools. "kvtool play GAME_FOLDER [--name NAME] [--typing]"
+// runs the headless player on a game folder, reading steps from standard input.
+#include <QApplication>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "tools/kvtool/player.h"
+
+namespace {
+int Usage() {
+  std::cerr << "usage: kvtool play GAME_FOLDER [--name NAME] [--typing] < walkthrough\n";
+  return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3 || std::strcmp(argv[1], "play") != 0) return Usage();
+  std::string folder = argv[2], name = "kelvoria";
+  bool typing = false;
+  for (int i = 3; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--name" && i + 1 < argc) name = argv[++i];
+    else if (a == "--typing") typing = true;
+    else return Usage();
+  }
+  // The window exists but is never shown.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  kv::Player player(folder, name, typing, std::cout);
+  return player.Play(std::cin);
+}

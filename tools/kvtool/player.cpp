@@ -1,0 +1,179 @@
+#include "tools/kvtool/player.h"
+
+#include <sstream>
+
+#include "engine/strings.h"
+#include "world/gamesession.h"
+#include "world/objects.h"
+#include "world/parser.h"
+
+namespace kv {
+
+namespace {
+std::string Escaped(const std::string& text) {
+  // Line breaks are written as \n so that every step's output stays on its lines.
+  std::string t = ReplaceAll(text, "\r\n", "\n");
+  t = ReplaceAll(t, "\r", "\n");
+  return ReplaceAll(t, "\n", "\\n");
+}
+
+bool Range(const std::string& args, int& a, int& b) {
+  std::istringstream in(args);
+  return static_cast<bool>(in >> a >> b);
+}
+
+void StepRun(Player& p, const std::string& args, const std::string&) {
+  p.game.RunScript(Utf8ToCp1252(args));
+}
+
+void StepRegs(Player& p, const std::string& args, const std::string& line) {
+  int a, b;
+  if (!Range(args, a, b)) return p.Unsupported(line);
+  for (int n = a; n <= b; ++n)
+    p.Print("reg " + IntText(n) + ": " +
+            (n >= 0 && n < static_cast<int>(p.game.s.regs.size()) ? p.game.s.regs[n] : ""));
+}
+
+void StepDefs(Player& p, const std::string& args, const std::string& line) {
+  int a, b;
+  if (!Range(args, a, b)) return p.Unsupported(line);
+  for (int n = a; n <= b; ++n) p.Print("def " + IntText(n) + ": " + p.game.s.Def(n));
+}
+
+void StepVars(Player& p, const std::string&, const std::string&) {
+  const GameSession& s = p.game.s;
+  p.Print("var Modelo: " + s.mode);
+  p.Print("var Script: " + s.scriptName);
+  p.Print("var IniScp: " + s.iniScp);
+  p.Print("var RetScp: " + s.retScp);
+  p.Print("var Posic: " + s.posic);
+  p.Print("var Objeto: " + s.objeto);
+}
+
+void StepObjs(Player& p, const std::string&, const std::string&) {
+  const Lines& x = p.game.s.objx;
+  for (size_t i = 0; i < p.game.s.objs.size(); ++i) {
+    auto field = [&](int k) { return i * 8 + k < x.size() ? x[i * 8 + k] : std::string(); };
+    p.Print("obj " + IntText(static_cast<long long>(i)) + ": " + field(0) + " / " + field(1) +
+            " / " + field(2) + " / " + field(3) + " / " + field(4) + " / " + field(5));
+  }
+}
+
+void StepText(Player& p, const std::string&, const std::string&) {
+  const Display& d = p.game.d;
+  p.Print("msg: " + Escaped(d.Msg.text));
+  p.Print("page0: " + Escaped(d.MsgMd0.text));
+  p.Print("memo3: " + Escaped(JoinCrLf(p.game.s.memo3)));
+  p.Print("input: " + Escaped(d.Input.text));
+}
+
+void StepWeb(Player& p, const std::string&, const std::string&) {
+  for (const std::string& l : p.game.s.webTxt) p.Print("web: " + l);
+}
+
+void StepControls(Player& p, const std::string&, const std::string&) {
+  Display& d = p.game.d;
+  for (const Control* c : d.All()) {
+    if (d.Shown(*c))
+      p.Print("ctl " + c->name + ": shown " + IntText(c->left) + " " + IntText(c->top) + " " +
+              IntText(c->width) + " " + IntText(c->height));
+    else
+      p.Print("ctl " + c->name + ": hidden");
+  }
+}
+
+void StepPixel(Player& p, const std::string& args, const std::string& line) {
+  std::istringstream in(args);
+  std::string name;
+  int x, y;
+  if (!(in >> name >> x >> y)) return p.Unsupported(line);
+  Display& d = p.game.d;
+  const Canvas* c = nullptr;
+  if (name == "BufTela") c = &d.BufTela;
+  else if (name == "BufFunc") c = &d.BufFunc;
+  else if (name == "TelMod3") c = &d.TelMod3.pic;
+  else if (Control* ctl = d.Find(name)) c = &ctl->pic;
+  if (!c) return p.Unsupported(line);
+  p.Print("pixel " + name + " " + IntText(x) + " " + IntText(y) + ": " + HexColour(c->Pixel(x, y)));
+}
+
+void StepHotspots(Player& p, const std::string&, const std::string&) {
+  const HotspotTable& t = p.game.hot;
+  for (int i = 0; i < 100; ++i) {
+    const Hotspot& h = t.entries[i];
+    if (!h.active) continue;
+    p.Print("hot " + IntText(i) + ": " + IntText(h.left) + " " + IntText(h.top) + " " +
+            IntText(h.width) + " " + IntText(h.height) + " " + IntText(h.cursor) + " " + h.target);
+  }
+}
+
+void StepType(Player& p, const std::string& args, const std::string&) {
+  p.game.d.Input.text = UpperCaseAccented(Utf8ToCp1252(args));
+  p.game.Act([&p] { SubmitCommand(p.game); });
+}
+
+void StepKey(Player& p, const std::string& args, const std::string& line) {
+  static const struct { const char* name; Key key; } kKeys[] = {
+      {"F1", Key::F1}, {"F2", Key::F2}, {"F3", Key::F3},       {"F4", Key::F4},   {"Up", Key::Up},
+      {"Down", Key::Down}, {"Left", Key::Left}, {"Right", Key::Right}, {"Enter", Key::Enter}};
+  for (const auto& k : kKeys)
+    if (args == k.name) {
+      Key key = k.key;
+      p.game.Act([&p, key] {
+        InputKeyDown(p.game);
+        InputKeyUp(p.game, key);
+      });
+      return;
+    }
+  p.Unsupported(line);
+}
+
+void StepStart(Player& p, const std::string&, const std::string&) {
+  p.game.Act([&p] { TelAberDblClick(p.game); });
+}
+
+const StepEntry kSteps[] = {
+    {"run", StepRun},         {"regs", StepRegs},   {"defs", StepDefs},
+    {"vars", StepVars},       {"objs", StepObjs},   {"text", StepText},
+    {"web", StepWeb},         {"controls", StepControls}, {"pixel", StepPixel},
+    {"hotspots", StepHotspots}, {"type", StepType}, {"key", StepKey},
+    {"start", StepStart},
+};
+}  // namespace
+
+Player::Player(const std::string& folder, const std::string& name, bool typing, std::ostream& o)
+    : out(o) {
+  game.typingPauses = typing;
+  game.onError = [this](const std::string& text) { Print("error: " + Escaped(text)); };
+  std::string f = folder;
+  if (f.empty() || f.back() != '/') f += '/';
+  game.Act([this, f, name] { FormCreate(game, f + name); });
+}
+
+Player::~Player() = default;
+
+void Player::Print(const std::string& cp1252) { out << Cp1252ToUtf8(cp1252) << "\n"; }
+
+void Player::Step(const std::string& raw) {
+  std::string line = raw;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (Trim(line).empty() || line[0] == '#') return;
+  size_t blank = line.find(' ');
+  std::string word = line.substr(0, blank);
+  std::string args = blank == std::string::npos ? "" : line.substr(blank + 1);
+  for (const StepEntry& s : kSteps)
+    if (word == s.word && s.handler) {
+      s.handler(*this, args, line);
+      out.flush();
+      return;
+    }
+  Unsupported(line);
+}
+
+int Player::Play(std::istream& in) {
+  std::string line;
+  while (std::getline(in, line)) Step(line);
+  return 0;
+}
+
+}  // namespace kv

@@ -1,0 +1,24 @@
+#pragma once
+// Text output: where script text goes in each screen mode, the typewriter of
+// the full-text page, and DrawTextBox, the word-wrapping text drawer with
+// inline links.
+#include <string>
+
+#include "engine/dispatch.h"
+
+namespace kv {
+
+class Game;
+
+enum class Surface { Tela, TelCmd, Imp, TelMod3 };
+
+void WriteText(Game& g, const std::string& text);
+void Typewrite(Game& g, const std::string& text);
+// Callers pass -1 for x or y, 0 for w, h or size, an empty colour or style,
+// or "0" as background to ask for the defaults.
+void DrawTextBox(Game& g, std::string text, std::string colour, std::string style,
+                 std::string background, int x, int y, int w, int h, int size, Surface surface);
+
+void RegisterTextCommands(Dispatch& d);
+
+}  // namespace kv
