@@ -5,8 +5,6 @@
 
 namespace kv {
 
-QRgb ColourFromText(const std::string& text) { (void)text; return 0xFF000000; }
-void ApplyStyleLetters(FontSpec& font, const std::string& letters) { (void)font; (void)letters; }
 void SwitchScreenMode(Game& g, const std::string& mode) { g.s.mode = mode; }
 void PrepareScreens(Game& g) { (void)g; }
 void ShowPictureScreen(Game& g) { (void)g; }

@@ -19,6 +19,10 @@ void Typewrite(Game& g, const std::string& text);
 void DrawTextBox(Game& g, std::string text, std::string colour, std::string style,
                  std::string background, int x, int y, int w, int h, int size, Surface surface);
 
+// The text form of "display=" (the picture form dispatches here when its
+// first argument names no picture).
+void DisplayText(Call& c);
+
 void RegisterTextCommands(Dispatch& d);
 
 }  // namespace kv
