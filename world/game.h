@@ -57,6 +57,8 @@ class Game : public Engine {
   void WriteText(const std::string& text) override;
   void ShowDonationPage() override;
   void ResetObjects(const std::string& name) override;
+  void ShowScreenModePage() override;
+  void ClearScreens() override;
 
  private:
   View nullView_;
