@@ -10,6 +10,7 @@
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
 #include "screens/view.h"
+#include "world/gamesession.h"
 
 namespace kv {
 
@@ -27,6 +28,9 @@ class Game : public Engine {
 
   // Debug log lines of this run, mirrored to "debug.txt".
   Lines debugLines;
+
+  // Settings, drag state and the once-per-run flags of the window shell.
+  ShellState shell;
 
   // Where errors go: the program shows a message box; the headless player
   // prints them. Unset, they are kept in reportedErrors.
