@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/strings.h"
+#include "screens/hotspots.h"
 #include "world/gamesession.h"
 #include "world/objects.h"
 #include "world/parser.h"
@@ -128,6 +129,28 @@ void StepKey(Player& p, const std::string& args, const std::string& line) {
   p.Unsupported(line);
 }
 
+// A pointer move, press and release at X, Y of a clickable surface.
+void StepClick(Player& p, const std::string& args, const std::string& line) {
+  static const struct { const char* name; HotSurface surface; } kSurfaces[] = {
+      {"tel", HotSurface::Tela}, {"fnc", HotSurface::TelCmd},
+      {"pan", HotSurface::Imp},  {"md3", HotSurface::Tela3}};
+  std::istringstream in(args);
+  std::string name;
+  int x, y;
+  if (!(in >> name >> x >> y)) return p.Unsupported(line);
+  for (const auto& s : kSurfaces)
+    if (name == s.name) {
+      HotSurface surface = s.surface;
+      p.game.Act([&p, surface, x, y] {
+        MouseMove(p.game, surface, x, y);
+        MousePress(p.game, surface, x, y);
+        MouseRelease(p.game, surface, x, y);
+      });
+      return;
+    }
+  p.Unsupported(line);
+}
+
 void StepStart(Player& p, const std::string&, const std::string&) {
   p.game.Act([&p] { TelAberDblClick(p.game); });
 }
@@ -138,6 +161,7 @@ const StepEntry kSteps[] = {
     {"web", StepWeb},         {"controls", StepControls}, {"pixel", StepPixel},
     {"hotspots", StepHotspots}, {"type", StepType}, {"key", StepKey},
     {"start", StepStart},
+    {"click", StepClick},
 };
 }  // namespace
 
