@@ -132,11 +132,11 @@ void StepKey(Player& p, const std::string& args, const std::string& line) {
   p.Unsupported(line);
 }
 
-// A press and release at one point of a clickable surface.
+// A pointer move, press and release at X, Y of a clickable surface.
 void StepClick(Player& p, const std::string& args, const std::string& line) {
   static const struct { const char* name; HotSurface surface; } kSurfaces[] = {
-      {"tel", HotSurface::Tela}, {"fnc", HotSurface::TelCmd}, {"pan", HotSurface::Imp},
-      {"md3", HotSurface::Tela3}};
+      {"tel", HotSurface::Tela}, {"fnc", HotSurface::TelCmd},
+      {"pan", HotSurface::Imp},  {"md3", HotSurface::Tela3}};
   std::istringstream in(args);
   std::string name;
   int x, y;
@@ -145,6 +145,7 @@ void StepClick(Player& p, const std::string& args, const std::string& line) {
     if (name == s.name) {
       HotSurface surface = s.surface;
       p.game.Act([&p, surface, x, y] {
+        MouseMove(p.game, surface, x, y);
         MousePress(p.game, surface, x, y);
         MouseRelease(p.game, surface, x, y);
       });
