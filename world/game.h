@@ -50,6 +50,10 @@ class Game : public Engine {
     if (!name.empty() && playSoundFile) playSoundFile(name);
   }
 
+  // Shows the map page, or the game again; the target "picFmap" of a
+  // hotspot. Filled in by the map part.
+  std::function<void()> toggleMapPage;
+
   // Engine hooks.
   void ReportError(const std::string& text) override;
   void DebugLog(const std::string& line) override;
@@ -61,6 +65,8 @@ class Game : public Engine {
   void WriteText(const std::string& text) override;
   void ShowDonationPage() override;
   void ResetObjects(const std::string& name) override;
+  void ShowScreenModePage() override;
+  void ClearScreens() override;
 
  private:
   View nullView_;
