@@ -39,7 +39,7 @@ void LoadDesignPictures(Game& g) {
   Display& d = g.d;
   const Settings& st = g.shell.settings;
   struct { Control& c; std::string file; } pictures[] = {
-      {d.Imp, "painel.bmp"},       {d.TelAber, "abertura.jpg"}, {d.Image1, "logo.png"},
+      {d.Imp, "painel.png"},       {d.TelAber, "abertura.jpg"}, {d.Image1, "logo.png"},
       {d.Image2, "selo.gif"},      {d.Image3, "outros.png"},    {d.Image4, "motor.png"},
       {d.Image5, "jogo.png"},      {d.Image6, "pix-ajuda.png"}, {d.Image7, st.payPicture},
       {d.Image9, "pix-fim.jpg"}};
