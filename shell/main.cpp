@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "screens/widgets/main_window.h"
+#include "shell/quit_signals.h"
 #include "shell/window_shell.h"
 #include "world/game.h"
 #include "world/gamesession.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   const std::string program = QCoreApplication::applicationFilePath().toStdString();
   game.Act([&game, &program] { kv::FormCreate(game, program); });
   window.ShowCentred();
+  kv::QuitOnTerminationSignals();
   const int status = app.exec();
   // Every way out (the exit button, the update hand-over, the system closing
   // the window) ends the loop here; the save runs once.
