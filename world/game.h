@@ -10,6 +10,7 @@
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
 #include "screens/view.h"
+#include "world/gamesession.h"
 
 namespace kv {
 
@@ -28,6 +29,9 @@ class Game : public Engine {
   // Debug log lines of this run, mirrored to "debug.txt".
   Lines debugLines;
 
+  // Settings, drag state and the once-per-run flags of the window shell.
+  ShellState shell;
+
   // Where errors go: the program shows a message box; the headless player
   // prints them. Unset, they are kept in reportedErrors.
   std::function<void(const std::string&)> onError;
@@ -45,6 +49,10 @@ class Game : public Engine {
   void PlaySoundFile(const std::string& name) {
     if (!name.empty() && playSoundFile) playSoundFile(name);
   }
+
+  // Shows the map page, or the game again; the target "picFmap" of a
+  // hotspot. Filled in by the map part.
+  std::function<void()> toggleMapPage;
 
   // Engine hooks.
   void ReportError(const std::string& text) override;
