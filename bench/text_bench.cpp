@@ -63,4 +63,20 @@ void BM_RunScriptSwitchModeAndWritePage(benchmark::State& state) {
 }
 BENCHMARK(BM_RunScriptSwitchModeAndWritePage)->Unit(benchmark::kMicrosecond);
 
+// The fixed cost of any run in mode "3": a script of one comment line, with
+// the same preparation and finishing steps.
+void BM_RunScriptEmpty(benchmark::State& state) {
+  QTemporaryDir dir;
+  kv::Game g;
+  g.SetProgramPath(dir.path().toStdString() + "/kelvoria");
+  g.s.defs = kv::BuiltinDefs();
+  g.s.gameName = "kelvoria";
+  kv::SaveLines(g.s.GamePath("vazio.scx"), {"/ nada"});
+  SetUpCanvas(g);
+  g.s.mode = "3";
+  for (auto _ : state) g.RunScript("vazio");
+  if (!g.reportedErrors.empty()) state.SkipWithError(g.reportedErrors.front().c_str());
+}
+BENCHMARK(BM_RunScriptEmpty)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
