@@ -130,5 +130,3 @@ BENCHMARK(BM_SaveRegistersAndObjects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kv
-
-BENCHMARK_MAIN();
