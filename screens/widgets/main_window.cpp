@@ -1,6 +1,7 @@
 #include "screens/widgets/main_window.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,7 +152,6 @@ void MainWindow::Build() {
         m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m->setUndoRedoEnabled(false);
-        m->viewport()->setCursor(Qt::ArrowCursor);
         it.w = m;
         break;
       }
@@ -372,6 +372,14 @@ void MainWindow::SyncItem(Item& it) {
 
   QRect frame(c.left, c.top, std::max(0, c.width), std::max(0, c.height));
   if (c.autoSize && !c.pic.Empty()) frame.setSize(c.pic.image.size());
+  if (c.kind == ControlKind::Label && !c.wordWrap && !c.text.empty()) {
+    // A caption is never cut: the label grows to its text.
+    if (fresh || c.text != last.text || !(c.font == last.font)) {
+      QFontMetrics m(ToQFont(c.font));
+      captionWidth_[&it - items_.data()] = m.horizontalAdvance(ToQt(c.text));
+    }
+    frame.setWidth(std::max(frame.width(), captionWidth_[&it - items_.data()]));
+  }
   if (fresh || frame != last.geometry) {
     last.geometry = frame;
     w->setGeometry(frame);
@@ -420,6 +428,8 @@ void MainWindow::SyncItem(Item& it) {
   if (fresh || c.cursor != last.cursor) {
     last.cursor = c.cursor;
     w->setCursor(CursorOfKind(c.cursor));
+    if (c.kind == ControlKind::Memo)
+      static_cast<QPlainTextEdit*>(w)->viewport()->setCursor(CursorOfKind(c.cursor));
   }
   if (it.pages && (fresh || c.activePage != last.page)) {
     last.page = c.activePage;
@@ -457,6 +467,9 @@ void MainWindow::SyncText(Item& it) {
   }
   m->moveCursor(QTextCursor::End);
   m->ensureCursorVisible();
+  // Painted at once: the typewriter shows each letter while it pauses
+  // without handling events.
+  if (m->isVisible()) m->viewport()->repaint();
   // A change of the full-text page brings the keyboard back to the command
   // line (the focus step at the end of Sync carries it out).
   if (&c == &d_.MsgMd0 && !c.text.empty() && d_.Shown(d_.Input)) d_.focus = d_.Input.name;
