@@ -361,6 +361,12 @@ void MainWindow::Sync() {
     lastFocus_ = d_.focus;
     if (QWidget* w = WidgetOf(d_.focus)) w->setFocus(Qt::OtherFocusReason);
   }
+  if (paintNow_) {
+    // A changed text is painted at once (only what changed), so that the
+    // typewriter shows each letter while it pauses without handling events.
+    paintNow_ = false;
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+  }
 }
 
 void MainWindow::SyncItem(Item& it) {
@@ -449,27 +455,28 @@ void MainWindow::SyncText(Item& it) {
     return;
   }
   if (!it.fresh && c.text == it.last.text) return;
+  const std::string before = std::move(it.last.text);
   it.last.text = c.text;
   if (c.kind == ControlKind::Label) {
     static_cast<QLabel*>(it.w)->setText(ToQt(c.text));
     return;
   }
   auto* m = static_cast<QPlainTextEdit*>(it.w);
-  const QString now = MemoText(c.text);
-  const QString shown = m->toPlainText();
-  if (!shown.isEmpty() && now.startsWith(shown)) {
-    // Text written letter by letter only grows: add the new part.
+  if (!before.empty() && c.text.size() > before.size() &&
+      c.text.compare(0, before.size(), before) == 0) {
+    // Text written letter by letter only grows: add the new part. A line
+    // break whose CR was shown already adds nothing for its LF.
+    std::string added = c.text.substr(before.size());
+    if (before.back() == '\r' && added.front() == '\n') added.erase(0, 1);
     QTextCursor end(m->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(now.mid(shown.size()));
+    end.insertText(MemoText(added));
   } else {
-    m->setPlainText(now);
+    m->setPlainText(MemoText(c.text));
   }
   m->moveCursor(QTextCursor::End);
   m->ensureCursorVisible();
-  // Painted at once: the typewriter shows each letter while it pauses
-  // without handling events.
-  if (m->isVisible()) m->viewport()->repaint();
+  paintNow_ = true;
   // A change of the full-text page brings the keyboard back to the command
   // line (the focus step at the end of Sync carries it out).
   if (&c == &d_.MsgMd0 && !c.text.empty() && d_.Shown(d_.Input)) d_.focus = d_.Input.name;

@@ -95,6 +95,7 @@ class MainWindow : public QWidget, public View {
   std::string lastFocus_;
   QPoint lastPos_;
   bool restack_ = false;
+  bool paintNow_ = false;
 };
 
 }  // namespace kv

@@ -213,6 +213,31 @@ TEST_F(Window, FullTextPageHandsTheKeyboardToTheCommandLine) {
   EXPECT_EQ(QApplication::focusWidget(), W("Input"));
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(Window, TypedLettersArePaintedWithoutHandlingEvents) {
+  Run({"setmode= 0"});
+  ShowAndActivate();
+  QWidget* viewport = static_cast<QPlainTextEdit*>(W("MsgMd0"))->viewport();
+  PaintCounter counter;
+  viewport->installEventFilter(&counter);
+  for (const char* letter : {"O", "l", "\xE1"}) {
+    int before = counter.paints;
+    g.d.MsgMd0.text += letter;
+    window->Sync();  // no event loop runs here
+    EXPECT_GT(counter.paints, before) << letter;
+  }
+  EXPECT_EQ(static_cast<QPlainTextEdit*>(W("MsgMd0"))->toPlainText(), QString::fromUtf8("Olá"));
+}
+
 TEST_F(Window, SurfacesShowTheirStackingOrder) {
   Run({"setmode= 1"});
   QWidget* parent = W("Abok1")->parentWidget();
