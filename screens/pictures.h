@@ -21,6 +21,8 @@ void ReadPng(const std::string& path, Canvas& bitmap);
 void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, Control& surface);
 void DrawOverlay(Game& g);
 void GreyEffect(Game& g, int colour, int x, int y, int w, int h, int level, Control& surface);
+// "cinza=": surface, colour, level, x, y, width, height.
+void GreyCommand(Call& c);
 
 void RegisterPictureCommands(Dispatch& d);
 

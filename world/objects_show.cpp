@@ -1,0 +1,207 @@
+// The commands that turn objects into text and pictures: the sentence of
+// "lstobj=", "showobj=", the clickable grid of "dispobj=" and "listaobjetos".
+#include "engine/errors.h"
+#include "screens/hotspots.h"
+#include "screens/layout.h"
+#include "screens/pictures.h"
+#include "world/game.h"
+#include "world/objects.h"
+#include "world/text.h"
+
+namespace kv {
+
+std::string ObjectSentence(const Lines& items) {
+  std::string out;
+  for (size_t k = items.size(); k >= 1; --k) {
+    out += items[k - 1];
+    out += k == 1 ? "." : k == 2 ? " e " : ", ";
+  }
+  return out;
+}
+
+namespace {
+
+int ObjectCount(const Game& g) { return static_cast<int>(g.s.objs.size()); }
+
+void ListAt(Call& c, bool links) {
+  Game& g = G(c);
+  const std::string place = c.A(1) == "loc" ? g.s.posic : c.A(1);
+  Lines items;
+  for (int i = 0; i < ObjectCount(g); ++i) {
+    if (ObjectLine(g, i, obj::Location) != place) continue;
+    const std::string& dsc = ObjectLine(g, i, obj::Description);
+    items.push_back(links ? "<a href=Scp=" + ObjectLine(g, i, obj::Key) + ">" + dsc + "</a>" : dsc);
+  }
+  c.Reg(c.RegIndex(2, true)) = ObjectSentence(items);
+}
+
+// Adds a line to the message box, as a list of lines would.
+void AddMsgLine(Game& g, const std::string& line) {
+  std::string& t = g.d.Msg.text;
+  if (!t.empty() && !EndsWith(t, "\r\n") && !EndsWith(t, "\n")) t += "\r\n";
+  t += line + "\r\n";
+}
+
+// The object's title on the picture-screen buffer, clipped to its box, in
+// the font size plus the change and the given colour.
+void DrawTitleOnScreen(Game& g, const std::string& name, int x, int y, int w, int h,
+                       int sizeChange, const std::string& colour) {
+  Canvas& buf = g.d.BufTela;
+  buf.font.size = g.s.text.fontSize + sizeChange;
+  buf.font.colour = ColourFromText(colour);
+  const QRect box = QRect(x, y, w, h).intersected(QRect(0, 0, buf.Width(), buf.Height()));
+  if (!box.isEmpty()) {
+    // Drawn on a copy of the box, so nothing outside it changes.
+    Canvas part;
+    part.image = buf.image.copy(box);
+    part.brush = buf.brush;
+    part.clearBrush = buf.clearBrush;
+    part.font = buf.font;
+    part.TextOut(x - box.x(), y - box.y(), name);
+    buf.CopyRect(box, part, QRect(0, 0, box.width(), box.height()));
+  }
+  buf.font.size = g.s.text.fontSize;
+  buf.font.colour = ColourFromText(g.s.text.textColour);
+}
+
+}  // namespace
+
+void ListObjects(Call& c) { ListAt(c, false); }
+void ListObjectLinks(Call& c) { ListAt(c, true); }
+
+// "showobj=": key, part, target, x, y, width, height, size change, colour.
+void ShowObject(Call& c) {
+  Game& g = G(c);
+  int i = FindObject(g, c.A(1));
+  if (i < 0) return;
+  const std::string& part = c.A(2);
+  const std::string& target = c.A(3);
+  const std::string& mode = g.s.mode;
+  auto text = [&](int line) { return ConvertControlCodes(ObjectLine(g, i, line), mode); };
+
+  if (mode == "0") {
+    if (part == "tit") Typewrite(g, text(obj::Name) + "\r\n");
+    else if (part == "dsc") Typewrite(g, text(obj::Description) + "\r\n");
+  } else if (mode == "1") {
+    const int x = c.IntOr(4, 0), y = c.IntOr(5, 0);
+    if (part == "tit") {
+      if (target == "msg") {
+        AddMsgLine(g, text(obj::Name));
+      } else if (target == "tel") {
+        DrawTitleOnScreen(g, text(obj::Name), x, y, c.IntOr(6, g.d.BufTela.Width()),
+                          c.IntOr(7, g.d.BufTela.Height()), c.IntOr(8, 0), c.A(9));
+      } else if (target == "fnc") {
+        g.d.BufFunc.TextOut(x, y, text(obj::Name));
+      }
+    } else if (part == "dsc") {
+      AddMsgLine(g, text(obj::Description));
+    } else if (part == "shp") {
+      Canvas* onto = target == "tel"   ? &g.d.BufTela
+                     : target == "fnc" ? &g.d.BufFunc
+                     : target == "pan" ? &g.d.Imp.pic
+                                       : nullptr;
+      if (!onto) return;
+      LoadPicture(g, ObjectLine(g, i, obj::Picture), g.d.BufShp);
+      onto->StretchDraw(QRect(x, y, c.IntOr(6, 180), c.IntOr(7, 180)), g.d.BufShp.pic);
+    }
+  } else if (mode == "2") {
+    if (part == "tit") {
+      g.s.webTxt.push_back("<font color=#" + c.A(9) + " style=\"font-size:1.3em; \">" +
+                           text(obj::Name) + "</font>");
+    } else if (part == "dsc") {
+      g.s.webTxt.push_back(text(obj::Description) + "<br>");
+    } else if (part == "shp") {
+      std::string line = "<img src=" + g.s.gameFolderUrl + ObjectLine(g, i, obj::Picture) +
+                         " width=" + IntText(c.IntOr(6, 180)) +
+                         " height=" + IntText(c.IntOr(7, 180)) + " border=0 ";
+      if (!c.Empty(4)) line += "align=" + c.A(4);
+      g.s.webTxt.push_back(line + ">");
+    }
+  }
+}
+
+// "dispobj=": place, target, left, top, width, height, columns.
+// Columns below 1 count as one column: the picture size is the width divided
+// by the columns, and a grid needs at least one of them.
+void DisplayObjects(Call& c) {
+  Game& g = G(c);
+  Display& d = g.d;
+  const std::string place = c.A(1) == "loc" ? g.s.posic : c.A(1);
+  const std::string target = c.Empty(2) ? "fnc" : c.A(2);
+  const int left = c.IntOr(3, 0), top = c.IntOr(4, 0);
+  const int width = c.IntOr(5, d.BufFunc.Width()), height = c.IntOr(6, d.BufFunc.Height());
+  const int columns = std::max(1, c.IntOr(7, 5));
+  const int size = width / columns;
+  const std::string& mode = g.s.mode;
+
+  if (mode == "0" && target == "tel") return;
+
+  if (mode == "2" && target == "tel") {
+    g.s.webTxt.push_back("<div style=\"width:" + IntText(width) + "px; height:" + IntText(height) +
+                         "px; position:absolute; top:" + IntText(top) + "px; left:" +
+                         IntText(left) + "px;\">");
+    int inRow = 0, row = 0;
+    for (int i = 0; i < ObjectCount(g) && row < height; ++i) {
+      if (ObjectLine(g, i, obj::Location) != place) continue;
+      g.s.webTxt.push_back("<a href=Scp=" + ObjectLine(g, i, obj::Key) + ">");
+      g.s.webTxt.push_back("<img src=" + g.s.gameFolderUrl + ObjectLine(g, i, obj::Picture) +
+                           " width=" + IntText(size) + " height=" + IntText(size) +
+                           " border=0></a>");
+      g.s.objtsClk.push_back(g.s.objs[i]);
+      if (++inRow == columns) {
+        g.s.webTxt.push_back("<br>");
+        inRow = 0;
+        row += size;
+      }
+    }
+    g.s.webTxt.push_back("</div>");
+    return;
+  }
+
+  Canvas* onto = nullptr;
+  HotRange range = kRangeTel;
+  if (target == "tel") onto = &d.BufTela, range = kRangeTel;
+  else if (target == "fnc") onto = &d.BufFunc, range = kRangeFnc;
+  else if (target == "pan") onto = &d.Imp.pic, range = kRangePan;
+
+  int col = 0, row = 0;
+  for (int i = 0; i < ObjectCount(g) && row < height; ++i) {
+    if (ObjectLine(g, i, obj::Location) != place) continue;
+    Control picture;
+    picture.width = picture.height = size;
+    LoadPicture(g, ObjectLine(g, i, obj::Picture), picture);
+    // Magenta stays out, as with every picture drawn from a file.
+    picture.pic.transparent = true;
+    picture.pic.transparentColour = kMagenta;
+    if (onto) {
+      const QRect r(left + col, top + row, size, size);
+      onto->StretchDraw(r, picture.pic);
+      AddHotspot(g, range, "", ObjectLine(g, i, obj::Key), r.x(), r.y(), size, size, 1, "", "");
+    }
+    col += size;
+    if (col >= size * columns) {
+      col = 0;
+      row += size;
+    }
+  }
+}
+
+// "listaobjetos": the names of the first twelve objects here or carried.
+void ClickableObjects(Call& c) {
+  Game& g = G(c);
+  if (g.s.mode == "0") return;
+  std::string place;
+  if (c.A(1) == "loc") place = g.s.posic;
+  else if (c.A(1) == "jog") place = "jog";
+  else return;
+  g.s.objtsClk.clear();
+  for (int i = 0; i < ObjectCount(g) && g.s.objtsClk.size() < 12; ++i) {
+    if (ObjectLine(g, i, obj::Location) != place) continue;
+    g.s.objtsClk.push_back(g.s.objs[i]);
+    Control picture;
+    picture.width = picture.height = 80;
+    LoadPicture(g, ObjectLine(g, i, obj::Picture), picture);
+  }
+}
+
+}  // namespace kv
