@@ -10,9 +10,11 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "screens/hotspots.h"
 #include "screens/layout_testing.h"
+#include "world/gamesession.h"
 
 namespace kv {
 namespace {
@@ -189,6 +191,48 @@ TEST_F(Window, PointerOverThePictureScreenFindsItsHotspot) {
   QApplication::sendEvent(tela, &move);
   EXPECT_EQ(g.hot.current, 0);
   EXPECT_EQ(tela->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(Window, WheelOverTheCanvasScrollsItAndElsewhereNot) {
+  window->ShowCentred();
+  Run({"setmode= 3", "altura= 900"});
+  auto* box = static_cast<QScrollArea*>(W("Sbox2"));
+  auto wheel = [](QWidget* w, QPoint at, int delta) {
+    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+  };
+  wheel(W("Tela3"), QPoint(100, 100), -120);
+  EXPECT_EQ(g.d.Sbox2.vScroll, 120);
+  EXPECT_EQ(box->verticalScrollBar()->value(), 120);
+  wheel(W("Imp"), QPoint(800, 100), -120);  // beside the canvas
+  EXPECT_EQ(g.d.Sbox2.vScroll, 120);
+}
+
+TEST_F(Window, OpeningScreenStartsPlay) {
+  struct Case {
+    const char* control;
+    QEvent::Type type;
+  };
+  const Case cases[] = {{"TelAber", QEvent::MouseButtonDblClick},
+                        {"Lg58", QEvent::MouseButtonRelease}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    Game game;
+    MainWindow w(game);
+    game.SetView(&w);
+    game.d.Abok0.activePage = kPageAbertura;
+    w.Sync();
+    QWidget* target = w.WidgetOf(c.control);
+    ASSERT_TRUE(target->isVisibleTo(&w));
+    QMouseEvent e(c.type, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                  c.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+    EXPECT_TRUE(game.shell.playStarted);
+    EXPECT_EQ(game.d.Abok0.activePage, kPageDefault);
+    EXPECT_TRUE(w.WidgetOf("Abok1")->isVisibleTo(&w));
+  }
 }
 
 TEST_F(Window, FullTextPageHandsTheKeyboardToTheCommandLine) {
