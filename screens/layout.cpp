@@ -179,6 +179,13 @@ void PrepareScreens(Game& g) {
     c.font.colour = TextColour(g);
     c.brush = Background(g);
     AddTextStyles(g, c.font);
+    // A canvas that has no picture yet (play started in mode "3" without a
+    // switch) gets one of its frame's size in the background colour, so
+    // that the first run's drawing is not lost.
+    if (c.Empty()) {
+      c.SetSize(d.TelMod3.width, d.TelMod3.height);
+      c.FillAll();
+    }
     s.text.x = s.text.y = 0;
     s.memo3.clear();
   }

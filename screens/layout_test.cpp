@@ -77,6 +77,16 @@ TEST_F(Layout, CanvasIsSizedBySwitchAndOnlyItsFrameByLaterRuns) {
   EXPECT_EQ(c.pic.Pixel(650, 5), qRgb(255, 0, 0));
 }
 
+TEST_F(Layout, CanvasWithoutPictureGetsOneOfItsFrameSize) {
+  // Play starts in mode "3" without a switch: the first run draws on it.
+  g.s.mode = "3";
+  g.d.Abok1.activePage = kPage3;
+  Run({});
+  EXPECT_EQ(g.d.TelMod3.pic.image.size(), QSize(649, 390));
+  EXPECT_EQ(g.d.TelMod3.pic.Pixel(648, 389), kGreen);
+  EXPECT_EQ(g.d.Tela3.pic.image.size(), QSize(649, 390));
+}
+
 TEST_F(Layout, CanvasHeightFallsBackToTheBoxHeight) {
   Run({"setmode= 3", "altura= 800"});
   EXPECT_EQ(g.d.TelMod3.height, 800);
