@@ -325,6 +325,8 @@ void MainWindow::Pause(int ms) {
 }
 
 void MainWindow::ApplyWindowShape() {
+  // The offscreen platform of the headless player has no window shapes.
+  if (QGuiApplication::platformName() == "offscreen") return;
   if (!d_.windowShaped) {
     clearMask();
     return;
