@@ -72,6 +72,16 @@ TEST_F(Window, BorderlessClientAreaOfTheGame) {
   EXPECT_FALSE(Seen("TelAber"));
 }
 
+TEST_F(Window, WindowTakesAndLosesItsShape) {
+  g.d.windowShaped = true;
+  g.d.windowRegion = {QRect(0, 10, 900, 1), QRect(5, 11, 800, 409)};
+  window->ApplyWindowShape();
+  EXPECT_EQ(window->mask(), QRegion(QRect(0, 10, 900, 1)) + QRegion(QRect(5, 11, 800, 409)));
+  g.d.windowShaped = false;
+  window->ApplyWindowShape();
+  EXPECT_TRUE(window->mask().isEmpty());
+}
+
 TEST_F(Window, WidgetsFollowEachScreenMode) {
   struct Case {
     const char* mode;
