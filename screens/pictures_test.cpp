@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/defaults.h"
 #include "engine/errors.h"
@@ -89,6 +91,28 @@ TEST_F(PictureTest, ReadPngBlendsOntoWhiteAndConvertsEveryKind) {
     EXPECT_EQ(bitmap.Height(), 1);
     EXPECT_EQ(Row(bitmap), c.row);
   }
+}
+
+TEST_F(PictureTest, ReadPngBlendsEveryAlphaOfAWidePicture) {
+  // Wide rows go through the fast path, their ends through the plain one;
+  // both must give the formula's values for every alpha and channel value.
+  QImage image(37, 256, QImage::Format_ARGB32);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 37; ++x)
+      image.setPixel(x, y, qRgba((x * 7 + y) % 256, (x * 13 + 2 * y) % 256, (255 - x * 5) % 256, y));
+  ASSERT_TRUE(image.save(QString::fromStdString(Path("largo.png")), "png"));
+  Canvas bitmap;
+  ReadPng(Path("largo.png"), bitmap);
+  ASSERT_EQ(bitmap.Width(), 37);
+  int wrong = 0;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 37; ++x) {
+      const QRgb in = image.pixel(x, y);
+      const int a = 255 - qAlpha(in);  // the inverted alpha, over white
+      auto mix = [a](int v) { return (a * 255 + (255 - a) * v) / 255; };
+      if (bitmap.Pixel(x, y) != qRgb(mix(qRed(in)), mix(qGreen(in)), mix(qBlue(in)))) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(PictureTest, ReadPngFailuresEndTheRunWithTheirTexts) {
@@ -362,6 +386,33 @@ TEST_F(PictureTest, GreyAndTint) {
                                                : g.d.BufTela;
     EXPECT_EQ(Hex(canvas.Pixel(0, 0)), Hex(c.after));
     EXPECT_EQ(Hex(canvas.Pixel(canvas.Width() - 1, canvas.Height() - 1)), Hex(c.after));
+  }
+}
+
+TEST_F(PictureTest, GreyMatchesTheFormulaForManyColours) {
+  // Every pixel of the screen a different colour, so that every lane of the
+  // fast path and the row ends meet halves, near-halves and the limits.
+  g.s.mode = "1";
+  Canvas& buf = g.d.BufTela;
+  auto colour = [](int x, int y) {
+    const int i = y * 670 + x;
+    return qRgb(i % 256, (i / 256 * 37) % 256, (i * 7 / 3) % 256);
+  };
+  for (int level : {0, 20, -13}) {
+    SCOPED_TRACE(level);
+    for (int y = 0; y < 280; ++y)
+      for (int x = 0; x < 670; ++x) buf.image.setPixel(x, y, colour(x, y));
+    Line("cinza= tel,0," + IntText(level));
+    int wrong = 0;
+    for (int y = 0; y < 280; ++y)
+      for (int x = 0; x < 670; ++x) {
+        const QRgb c = colour(x, y);
+        // The division is exact in doubles at halves; nearbyint rounds them to even.
+        const double grey = (30 * qRed(c) + 59 * qGreen(c) + 11 * qBlue(c)) / 100.0;
+        const int v = std::clamp(static_cast<int>(std::nearbyint(grey)) + level, 0, 255);
+        if (buf.Pixel(x, y) != qRgb(v, v, v)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
   }
 }
 
