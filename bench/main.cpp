@@ -1,12 +1,12 @@
-// The benchmark program: a GUI application object exists (fonts and images
-// need one) on the offscreen platform unless one is set.
+// Benchmark main: text measuring and drawing need a GUI application object
+// (offscreen is enough).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
