@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/defaults.h"
 #include "engine/errors.h"
@@ -178,6 +179,11 @@ TEST_F(PictureTest, LoadPictureReadsEveryKindAndKeepsTheTargetOnFailure) {
   LoadPicture(g, "porta.bmp", target);
   EXPECT_EQ(Row(target.pic), (std::vector<std::string>{"0000FF", "0000FF", "0000FF", "0000FF",
                                                         "FF00FF", "FF00FF", "FF00FF", "FF00FF"}));
+  // A name with accents (Windows-1252 bytes, as the scripts write it).
+  std::filesystem::copy_file(Path("porta.bmp"), Path("p\xF4rta.bmp"));
+  target.pic.Clear();
+  LoadPicture(g, "p\xF4rta.bmp", target);
+  EXPECT_EQ(target.pic.Width(), 8);
   LoadPicture(g, "anim.gif", target);  // the first of its two images
   EXPECT_EQ(target.pic.Width(), 4);
   EXPECT_EQ(target.pic.Pixel(3, 3), kGreen);
