@@ -1,4 +1,6 @@
 // The game folder, the program and game names, and the definitions table.
+#include <unistd.h>
+
 #include "engine/defaults.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
@@ -26,7 +28,20 @@ std::string FolderUrl(const std::string& folder) {
 
 void Engine::SetProgramPath(const std::string& programFile) {
   size_t slash = programFile.find_last_of("/\\");
-  s.programFolder = slash == std::string::npos ? "./" : programFile.substr(0, slash + 1);
+  s.programFolder = slash == std::string::npos ? std::string() : programFile.substr(0, slash + 1);
+  // A relative folder is made absolute, so that the folder's URL names it.
+  bool windows = s.programFolder.size() > 1 && s.programFolder[1] == ':';
+  if (!windows && (s.programFolder.empty() || s.programFolder[0] != '/')) {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) {
+      std::string base = cwd;
+      if (base.back() != '/') base += '/';
+      if (StartsWith(s.programFolder, "./")) s.programFolder.erase(0, 2);
+      s.programFolder = base + s.programFolder;
+    } else if (s.programFolder.empty()) {
+      s.programFolder = "./";
+    }
+  }
   std::string file = slash == std::string::npos ? programFile : programFile.substr(slash + 1);
   // Linux programs have no extension: ".exe" is dropped only when present.
   if (EndsWith(file, ".exe") || EndsWith(file, ".EXE")) file.resize(file.size() - 4);
@@ -78,6 +93,8 @@ void Engine::WriteBackDefs(int windowLeft, int windowTop, int areaWidth, int are
   s.defs[def::Posic] = s.posic;
   s.defs[def::AreaWidth] = IntText(areaWidth);
   s.defs[def::AreaHeight] = IntText(areaHeight);
+  SaveLines(s.ProgramPath(s.programName + ".ini"), s.defs);
+  if (!s.gameName.empty()) SaveLines(s.GamePath(s.gameName + ".ini"), s.defs);
 }
 
 namespace {

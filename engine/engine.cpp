@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <chrono>
+
 #include "engine/defaults.h"
 #include "engine/errors.h"
 #include "engine/linefile.h"
@@ -12,6 +14,7 @@ Engine::Engine() {
   RegisterFlowCommands(dispatch);
   RegisterRegisterCommands(dispatch);
   s.regs = BuiltinRegs();
+  rng_.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 void Engine::ReportError(const std::string& text) { reportedErrors.push_back(text); }

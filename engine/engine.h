@@ -39,7 +39,8 @@ class Engine {
   void LoadStartupDefs();
   // Engine variables from Defs lines 5 to 10 (not the game name).
   void ReadVariablesFromDefs(const std::string& file);
-  // Writes the variables back into Defs and saves it (exit).
+  // Writes the variables back into Defs and saves it (exit): to the start-up
+  // definitions file, and to the game's own when the game name is not empty.
   void WriteBackDefs(int windowLeft, int windowTop, int areaWidth, int areaHeight);
 
   // --- Scripts ------------------------------------------------------------
@@ -91,6 +92,10 @@ class Engine {
   virtual void WriteText(const std::string& text) { (void)text; }
   // "reset objs": rebuilds the object table from the definition files.
   virtual void ResetObjects(const std::string& name) { (void)name; }
+  // "retmode": the page of the current screen mode shown again.
+  virtual void ShowScreenModePage() {}
+  // "cleartotal": every screen cleared.
+  virtual void ClearScreens() {}
 
   // Decimal separator of the player's locale, used by "reg/".
   char decimalSeparator = '.';

@@ -55,10 +55,10 @@ std::string SplitLinkParameters(const std::string& name, std::string& prm, std::
 std::string StatementExecutor::NextArgument(const std::string& word, std::string& rest) {
   GameSession& s = engine_.s;
   if (word == "msg+" || word == "msg=") {
-    std::string arg = std::move(rest);
-    rest.clear();
-    if (!arg.empty() && arg[0] == '#') {
-      int n = IntOr(arg.substr(1), 0);
+    std::string arg;
+    arg.swap(rest);
+    if (StartsWith(arg, "#")) {
+      int n = IntOr(std::string_view(arg).substr(1), 0);
       if (n < 0 || n >= static_cast<int>(s.regs.size())) FailIndex(n);
       arg = s.regs[n];
     }
@@ -89,8 +89,25 @@ void StatementExecutor::DispatchCommand(Call& call) {
   if (Handler h = engine_.dispatch.Find(call.word)) h(call);
 }
 
+namespace {
+// A jump executes the line after its label at once, inside the jumping line,
+// so a label followed by a jump back to it would nest without end. Past this
+// depth the run ends with an error instead of exhausting the stack.
+constexpr int kMaxNesting = 1000;
+
+struct Nesting {
+  explicit Nesting(int& d) : depth(d) { ++depth; }
+  ~Nesting() { --depth; }
+  int& depth;
+};
+}  // namespace
+
 void StatementExecutor::ExecuteLine(const std::string& text) {
   GameSession& s = engine_.s;
+  Nesting nesting(depth_);
+  if (depth_ > kMaxNesting)
+    throw EngineError("Desvios encadeados demais (mais de " + IntText(kMaxNesting) +
+                      ") no script \"" + s.scriptName + "\": la\xE7o sem fim?");
   std::string line = Trim(text);
   for (;;) {
     if (line.empty()) return;

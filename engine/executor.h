@@ -28,6 +28,7 @@ class StatementExecutor {
  private:
   std::string NextArgument(const std::string& word, std::string& rest);
   Engine& engine_;
+  int depth_ = 0;  // lines being executed inside one another (jumps)
 };
 
 }  // namespace kv

@@ -82,7 +82,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 void SaveBytes(const std::string& path, std::string_view bytes) {
   size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string tmpl = folder + "." + base + ".XXXXXX";
   int fd = mkstemp(tmpl.data());

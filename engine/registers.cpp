@@ -1,9 +1,8 @@
 // Register commands, the conditions, and the decimal quotient of "reg/".
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <algorithm>
 
 #include "engine/engine.h"
@@ -49,44 +48,49 @@ void RegSub(Call& c) { Arith(c, '-'); }
 void RegMul(Call& c) { Arith(c, '*'); }
 void RegDiv(Call& c) { Arith(c, ':'); }
 
-// A decimal number written with the locale's separator.
+// A decimal number written with the locale's separator. The C library's
+// conversions are not used: they follow the process locale, which the
+// toolkit sets from the environment.
 bool ParseDecimal(const std::string& text, char sep, double& out) {
   std::string t = Trim(text);
-  if (t.empty()) return false;
   std::string c;
   for (char ch : t) {
     if (ch == sep) c += '.';
-    else if (ch == '.' && sep != '.') return false;
+    else if (ch == '.') return false;  // '.' is only the separator when sep is '.'
     else if ((ch >= '0' && ch <= '9') || ch == '-' || ch == '+' || ch == 'e' || ch == 'E') c += ch;
     else return false;
   }
-  char* end = nullptr;
-  out = std::strtod(c.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(out);
+  if (!c.empty() && c[0] == '+') c.erase(0, 1);
+  if (c.empty() || c[0] == '+') return false;
+  const char* end = c.data() + c.size();
+  auto [ptr, ec] = std::from_chars(c.data(), end, out, std::chars_format::general);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+void DropTrailingZeros(std::string& s) {
+  if (s.find('.') == std::string::npos) return;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
 }
 
 // General number format with up to 15 significant digits: no trailing zeros,
 // a whole value without decimals, very large or small values with exponent.
 std::string GeneralFormat(double v, char sep) {
   if (v == 0) return "0";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14E", v);
-  int exp = std::atoi(std::strchr(buf, 'E') + 1);
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+  std::string sci(buf, r.ptr);
+  size_t e = sci.find('e');
+  int exp = std::atoi(sci.c_str() + e + 1);
   std::string out;
   if (exp >= 15 || exp < -5) {
-    std::string mant(buf, std::strchr(buf, 'E'));
-    if (mant.find('.') != std::string::npos) {
-      while (mant.back() == '0') mant.pop_back();
-      if (mant.back() == '.') mant.pop_back();
-    }
+    std::string mant = sci.substr(0, e);
+    DropTrailingZeros(mant);
     out = mant + "E" + std::to_string(exp);
   } else {
-    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 14 - exp), v);
-    out = buf;
-    if (out.find('.') != std::string::npos) {
-      while (out.back() == '0') out.pop_back();
-      if (out.back() == '.') out.pop_back();
-    }
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, std::max(0, 14 - exp));
+    out.assign(buf, r.ptr);
+    DropTrailingZeros(out);
   }
   for (char& ch : out)
     if (ch == '.') ch = sep;

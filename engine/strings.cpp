@@ -1,5 +1,8 @@
 #include "engine/strings.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <climits>
 #include <cstdint>
 
@@ -160,6 +163,16 @@ std::string Utf8ToCp1252(std::string_view s) {
     out += mapped;
   }
   return out;
+}
+
+char LocaleDecimalSeparator() {
+  // Read without touching the process locale, which other code relies on.
+  locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return '.';
+  const char* radix = nl_langinfo_l(RADIXCHAR, loc);
+  char sep = radix && radix[0] && !radix[1] ? radix[0] : '.';
+  freelocale(loc);
+  return sep;
 }
 
 }  // namespace kv

@@ -36,6 +36,11 @@ std::string Cp1252ToUtf8(std::string_view s);
 // Characters outside Windows-1252 become '?'.
 std::string Utf8ToCp1252(std::string_view s);
 
+// The decimal separator of the player's locale (the environment's
+// LC_ALL / LC_NUMERIC / LANG, as setlocale(LC_ALL, "") would take it); '.'
+// when the locale is unknown or its separator is not a single character.
+char LocaleDecimalSeparator();
+
 // A flag line of the definitions is on only when it is exactly "*".
 inline bool IsOn(const std::string& flag) { return flag == "*"; }
 

@@ -75,6 +75,7 @@ Display::Display() {
   def(WebB, "WebB").Kind(K::WebView).In(Abok1, kPage2).At(-2, -2, 690, 369);
   // Abok1 page "Mapa".
   def(Sbc1, "Sbc1").Kind(K::ScrollBox).In(Abok1, kPageMapa).At(0, 0, 670, 365).Colour(kGameGreen);
+  Sbc1.barColour = 0xFF00CE67;
   def(MapJog, "MapJog").In(Sbc1).At(0, 0, 0, 0).AutoSize().Cursor(4);
   def(Voce, "Voce").In(Sbc1).At(160, 85, 29, 46).Cursor(1).Transparent();
   Voce.z = 1;

@@ -37,6 +37,7 @@ struct Control {
   int activePage = 0;    // for page sets
   int pageCount = 0;
   int hScroll = 0, vScroll = 0;  // for scroll boxes
+  QRgb barColour = kWhite;       // scroll bars of a scroll box
   bool transparentLabel = false;
   bool wordWrap = false;
   bool upperCase = false;  // edit shows typed letters in upper case
@@ -76,6 +77,7 @@ struct Display {
   Canvas BufTela, BufFunc, Msk1, Msk2, BfDst, BfChv;
 
   std::string focus;       // name of the control with the keyboard focus
+  std::string webHtml;     // the HTML text last given to the web view
   bool windowShaped = false;
   std::vector<QRect> windowRegion;  // the window shape, when shaped
 

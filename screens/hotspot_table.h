@@ -2,6 +2,7 @@
 // The table of clickable areas shared by every surface: 100 entries in four
 // ranges (picture screen, command panel, window background, canvas), each
 // range with its own counter that wraps to the range's first slot.
+#include <QImage>
 #include <array>
 #include <string>
 
@@ -27,6 +28,7 @@ struct HotspotTable {
   std::array<int, 4> counter = {0, 20, 40, 60};
   int current = -1;             // the current hotspot, -1 for none
   int offsetX = 0, offsetY = 0; // hit offsets
+  QImage underPressed;          // what a pressed picture covers until the release
 
   // Fills the range's next slot, switches it on, advances the counter and
   // returns the slot number.

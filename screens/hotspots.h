@@ -17,6 +17,11 @@ int AddHotspot(Game& g, HotRange range, const std::string& picture, const std::s
                int left, int top, int width, int height, int cursor, const std::string& pressed,
                const std::string& sound);
 
+// A link's first argument names a picture file (rather than a text to draw).
+bool IsPictureName(const std::string& name);
+
+// Pointer move over a surface at (x, y) of that surface: finds the current
+// hotspot and sets the surface's pointer.
 void MouseMove(Game& g, HotSurface s, int x, int y);
 void MousePress(Game& g, HotSurface s, int x, int y);
 void MouseRelease(Game& g, HotSurface s, int x, int y);

@@ -25,6 +25,9 @@ void ShowCanvas(Game& g);
 void ClearAllScreens(Game& g);
 // Shows the page of the current screen mode again ("retmode").
 void ShowModePage(Game& g);
+// The web view shows an empty page whose background is `colour`, a colour
+// text written into the page as it is.
+void ShowEmptyPage(Game& g, const std::string& colour);
 
 void RegisterLayoutCommands(Dispatch& d);
 

@@ -5,10 +5,43 @@
 namespace kv {
 
 std::vector<QRect> RegionFromPicture(const QImage& picture, int width, int height) {
-  (void)picture; (void)width; (void)height;
-  return {};
+  std::vector<QRect> rects;
+  const QImage img = picture.format() == QImage::Format_RGB32 || picture.isNull()
+                         ? picture
+                         : picture.convertToFormat(QImage::Format_RGB32);
+  // Pixels beyond the picture count as opaque: the window's own background
+  // shows there, and a missing picture leaves a plain rectangle.
+  auto opaque = [&img](int x, int y) {
+    if (x >= img.width() || y >= img.height()) return true;
+    const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    return (row[x] & 0xFFFFFF) != (kMagenta & 0xFFFFFF);
+  };
+  for (int y = 0; y < height; ++y) {
+    int x = 0;
+    while (x < width) {
+      const bool kind = opaque(x, y);
+      int end = x + 1;
+      while (end < width && opaque(end, y) == kind) ++end;
+      if (kind) rects.emplace_back(x, y, end - x, 1);
+      x = end;
+    }
+  }
+  return rects;
 }
 
-void ShapeWindow(Game& g) { (void)g; }
+void ShapeWindow(Game& g) {
+  Display& d = g.d;
+  const int w = d.Imp.width, h = d.Imp.height;
+  // Imp shows its picture stretched to the control, so the outline follows
+  // the picture at that size; nearest-pixel scaling keeps magenta exact.
+  QImage picture = d.Imp.pic.image;
+  if (!picture.isNull() && (picture.width() != w || picture.height() != h))
+    picture = picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  d.Abok0.height = h;
+  d.Abok0.width = w;
+  d.windowRegion = RegionFromPicture(picture, w, h);
+  d.windowShaped = true;
+  g.view()->ApplyWindowShape();
+}
 
 }  // namespace kv

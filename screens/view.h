@@ -21,8 +21,14 @@ class View {
   }
   // The window takes the shape of Display::windowRegion (or loses it).
   virtual void ApplyWindowShape() {}
+  // The window moves to Display::windowLeft, windowTop (dragging).
+  virtual void MoveWindow() {}
   // Ends the program (the main window is destroyed and saves).
   virtual void Quit() {}
+  // The web view shows an HTML text (Windows-1252) without a file.
+  virtual void ShowHtml(const std::string& html) { (void)html; }
+  // The main window takes the keyboard focus and comes to the front.
+  virtual void ActivateWindow() {}
 };
 
 }  // namespace kv

@@ -64,6 +64,10 @@ void Game::WriteText(const std::string& text) { kv::WriteText(*this, text); }
 
 void Game::ResetObjects(const std::string& name) { LoadObjects(*this, name); }
 
+void Game::ShowScreenModePage() { ShowModePage(*this); }
+
+void Game::ClearScreens() { ClearAllScreens(*this); }
+
 void Game::ShowDonationPage() {
   d.Abok1.activePage = kPagePix;
   view_->Sync();

@@ -10,6 +10,7 @@
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
 #include "screens/view.h"
+#include "world/gamesession.h"
 
 namespace kv {
 
@@ -27,6 +28,9 @@ class Game : public Engine {
 
   // Debug log lines of this run, mirrored to "debug.txt".
   Lines debugLines;
+
+  // Settings, drag state and the once-per-run flags of the window shell.
+  ShellState shell;
 
   // Where errors go: the program shows a message box; the headless player
   // prints them. Unset, they are kept in reportedErrors.
@@ -46,6 +50,10 @@ class Game : public Engine {
     if (!name.empty() && playSoundFile) playSoundFile(name);
   }
 
+  // Shows the map page, or the game again; the target "picFmap" of a
+  // hotspot. Filled in by the map part.
+  std::function<void()> toggleMapPage;
+
   // Engine hooks.
   void ReportError(const std::string& text) override;
   void DebugLog(const std::string& line) override;
@@ -57,6 +65,8 @@ class Game : public Engine {
   void WriteText(const std::string& text) override;
   void ShowDonationPage() override;
   void ResetObjects(const std::string& name) override;
+  void ShowScreenModePage() override;
+  void ClearScreens() override;
 
  private:
   View nullView_;

@@ -1,15 +1,326 @@
+// Start-up, the start of play, reading the game files and the save at exit.
 #include "world/gamesession.h"
 
+#include <chrono>
+
+#include "engine/defaults.h"
+#include "engine/errors.h"
+#include "engine/linefile.h"
+#include "screens/hotspots.h"
+#include "screens/layout.h"
+#include "screens/pictures.h"
+#include "screens/shape.h"
 #include "world/game.h"
 
 namespace kv {
 
-void FormCreate(Game& g, const std::string& programFile) {
-  g.SetProgramPath(programFile);
-  g.LoadStartupDefs();
+namespace {
+
+// Lines the engine reads (up to the online options at 106).
+constexpr int kDefsLinesRead = 107;
+
+void FillCanvas(Canvas& c, int w, int h, QRgb background, const FontSpec& font) {
+  c.SetSize(w, h);
+  c.MakeOpaqueFormat();
+  c.brush = background;
+  c.clearBrush = false;
+  c.font = font;
+  c.pen = font.colour;
+  c.FillAll();
 }
-void TelAberDblClick(Game& g) { (void)g; }
-void LoadGame(Game& g, const std::string& name) { (void)g; (void)name; }
-void FormDestroy(Game& g) { (void)g; }
+
+// Reads the Defs lines of the layout table; a line that is no number names
+// itself and its file.
+struct LayoutReader {
+  Game& g;
+  std::string file;
+  const std::string& Text(int n) const { return g.s.Def(n); }
+  bool On(int n) const { return g.s.DefOn(n); }
+  int Num(int n) const {
+    int v = 0;
+    if (!TryParseInt(Text(n), v))
+      throw EngineError("Linha " + IntText(n) + " de \"" + file + "\": '" + Text(n) +
+                        "' n\xE3o \xE9 um n\xFAmero inteiro v\xE1lido");
+    return v;
+  }
+  QRgb Colour(int n) const { return ColourFromText(Text(n)); }
+};
+
+void ApplyLayout(Game& g, const std::string& file) {
+  Display& d = g.d;
+  GameSession& s = g.s;
+  LayoutReader r{g, file};
+
+  // a: the whole game area; the window and its background follow it.
+  d.Abok0.width = r.Num(def::AreaWidth);
+  d.Abok0.height = r.Num(def::AreaHeight);
+  d.Imp.left = d.Imp.top = 0;
+  d.Imp.width = d.Abok0.width;
+  d.Imp.height = d.Abok0.height;
+  d.TelAber.enabled = true;
+  d.Imp.pic.MakeOpaqueFormat();
+
+  // b: the message font and the command table.
+  s.text.fontName = r.Text(def::FontName);
+  s.text.fontSize = r.Num(def::FontSize);
+  s.commandTable = r.Text(def::CommandTable);
+  const std::string& style = r.Text(def::TextStyle);
+  s.text.bold = style.size() > 0 && style[0] == 'B';
+  s.text.italic = style.size() > 1 && style[1] == 'I';
+  s.text.underline = style.size() > 2 && style[2] == 'U';
+
+  // c: the shared colours.
+  const QRgb background = r.Colour(def::Background);
+  const QRgb textColour = r.Colour(def::TextColour);
+  s.text.background = r.Text(def::Background);
+  s.text.textColour = r.Text(def::TextColour);
+  s.text.linkColour = r.Text(def::LinkColour);
+  s.text.visitedColour = r.Text(def::VisitedColour);
+  FontSpec message{s.text.fontName, s.text.fontSize, textColour, false, false, false};
+  FontSpec styled = message;
+  ApplyStyleLetters(styled, style);
+
+  // d: the screen area.
+  d.Abok1.left = r.Num(def::ScreenLeft);
+  d.Abok1.top = r.Num(def::ScreenTop);
+  d.Abok1.width = r.Num(def::ScreenWidth);
+  d.Abok1.height = r.Num(def::ScreenHeight);
+  d.Abok1.colour = background;
+
+  // e: the screen mode of the game; its page comes first, then every page
+  // is laid out in turn and page "3" stays in front.
+  s.mode = r.Text(def::StartMode);
+  if (PageOfMode(s.mode) >= 0) d.Abok1.activePage = PageOfMode(s.mode);
+
+  // f: the full-text page.
+  d.Abok1.activePage = kPage0;
+  d.MsgMd0.width = d.Abok1.width - 10;
+  d.MsgMd0.height = d.Abok1.height - 10;
+  d.MsgMd0.colour = background;
+  d.MsgMd0.font.name = r.Text(def::PageFontName);
+  d.MsgMd0.font.size = r.Num(def::PageFontSize);
+  d.MsgMd0.font.colour = r.Colour(def::PageColour);
+  ApplyStyleLetters(d.MsgMd0.font, r.Text(def::PageStyle));
+
+  // g: the message box of the picture screen.
+  d.Abok1.activePage = kPage1;
+  d.Msg.left = r.Num(def::MsgLeft);
+  d.Msg.top = r.Num(def::MsgTop);
+  d.Msg.width = r.Num(def::MsgWidth);
+  d.Msg.height = r.Num(def::MsgHeight);
+  d.Msg.colour = background;
+  d.Msg.font = styled;
+  d.Msg.visible = r.On(def::MsgShown);
+
+  // h: the picture screen and its buffer.
+  d.PanTel.width = r.Num(def::TelaWidth);
+  d.PanTel.height = r.Num(def::TelaHeight);
+  d.PanTel.colour = background;
+  d.Tela.width = d.PanTel.width;
+  d.Tela.height = d.PanTel.height;
+  FillCanvas(d.Tela.pic, d.Tela.width, d.Tela.height, background, message);
+  FillCanvas(d.BufTela, d.Tela.width, d.Tela.height, background, styled);
+
+  // i, j: the web page.
+  d.Abok1.activePage = kPage2;
+  // MERGE ShowEmptyPage(g, r.Text(def::Background));
+  d.WebB.width = r.Num(def::Mode2Width) + 20;
+  d.WebB.height = r.Num(def::Mode2Height) + 4;
+
+  // k: the canvas.
+  d.Abok1.activePage = kPage3;
+  d.Sbox2.width = r.Num(def::Mode3Width);
+  d.Sbox2.height = r.Num(def::Mode3Height);
+  d.Sbox2.colour = background;
+  // MERGE d.Sbox2.barColour = background;
+  d.TelMod3.left = 5;
+  d.TelMod3.top = 5;
+  d.TelMod3.width = d.Sbox2.width - 21;
+  d.TelMod3.height = d.Sbox2.height - 10;
+
+  // l: the map view.
+  d.Sbc1.width = r.Num(def::MapWidth);
+  d.Sbc1.height = r.Num(def::MapHeight);
+  // MERGE d.Sbc1.barColour = background;
+
+  // m: the command line.
+  d.Input.left = r.Num(def::InputLeft);
+  d.Input.top = r.Num(def::InputTop);
+  d.Input.width = r.Num(def::InputWidth);
+  d.Input.height = r.Num(def::InputHeight);
+  d.Input.colour = r.Colour(def::InputColour);
+  d.Input.font.name = r.Text(def::InputFontName);
+  d.Input.font.size = r.Num(def::InputFontSize);
+  d.Input.font.colour = r.Colour(def::InputFontColour);
+  d.Input.visible = r.On(def::InputShown);
+  ApplyStyleLetters(d.Input.font, r.Text(def::InputStyle));
+
+  // n: the command panel and its buffer.
+  d.Abok2.left = r.Num(def::PanelLeft);
+  d.Abok2.top = r.Num(def::PanelTop);
+  d.Abok2.width = r.Num(def::PanelWidth);
+  d.Abok2.height = r.Num(def::PanelHeight);
+  d.TelCmd.width = d.Abok2.width;
+  d.TelCmd.height = d.Abok2.height;
+  FillCanvas(d.TelCmd.pic, d.TelCmd.width, d.TelCmd.height, background, message);
+  FillCanvas(d.BufFunc, d.TelCmd.width, d.TelCmd.height, background, styled);
+  d.Abok2.visible = r.On(def::PanelVisible);
+
+  // o: the exit button and its label.
+  d.btFim.left = r.Num(def::ExitLeft);
+  d.btFim.top = r.Num(def::ExitTop);
+  g.shell.exitPicture = r.Text(def::ExitPicture);
+  LoadPicture(g, "U-" + g.shell.exitPicture, d.btFim);
+  d.lbFim.left = d.btFim.left + d.btFim.width + 2;
+  d.lbFim.top = d.btFim.top + 3;
+  d.lbFim.font.name = r.Text(def::ExitFontName);
+  d.lbFim.font.size = r.Num(def::ExitFontSize);
+  d.lbFim.font.colour = r.Colour(def::ExitFontColour);
+  d.lbFim.text = r.Text(def::ExitCaption);
+  g.view()->Sync();
+}
+
+void SaveTable(Game& g, const std::string& path, const Lines& lines) {
+  // One file that cannot be written must not cost the others.
+  try {
+    SaveLines(path, lines);
+  } catch (const std::exception& e) {
+    g.ReportError(e.what());
+  }
+}
+
+}  // namespace
+
+void FormCreate(Game& g, const std::string& programFile) {
+  GameSession& s = g.s;
+  Display& d = g.d;
+
+  // 1. Folder and names.
+  g.SetProgramPath(programFile);
+  g.shell.settings = ReadSettings(s.ProgramPath("kelvoria.cfg"));
+
+  // 2. Engine variables before any definitions are read.
+  s.registerCount = 250;
+  s.mode = "1";
+  d.Abok1.activePage = kPage1;
+  s.scriptName = s.iniScp = s.retScp = "start";
+  s.typingDelay = 7;
+
+  // 3, 4. The definitions; a missing or short file still gives a usable
+  // program (built-in lines, empty lines beyond its end) and says so.
+  const std::string iniPath = s.ProgramPath(s.programName + ".ini");
+  const bool iniExists = FileExists(iniPath);
+  g.LoadStartupDefs();
+  if (!iniExists) {
+    g.ReportError("O arquivo de defini\xE7\xF5" "es \"" + iniPath +
+                  "\" n\xE3o foi encontrado; o jogo usa as defini\xE7\xF5" "es internas.");
+  } else if (static_cast<int>(s.defs.size()) < kDefsLinesRead &&
+             s.defs != BuiltinDefs()) {
+    g.ReportError("O arquivo de defini\xE7\xF5" "es \"" + iniPath + "\" tem " +
+                  IntText(static_cast<long long>(s.defs.size())) +
+                  " linhas; o jogo precisa de " + IntText(kDefsLinesRead) +
+                  " e deixa vazias as que faltam.");
+  }
+  if (static_cast<int>(s.defs.size()) < kDefsLinesRead) s.defs.resize(kDefsLinesRead);
+
+  // 5. The tables.
+  s.script.clear();
+  g.DebugLog("Script criado com sucesso");
+  s.objx.clear();
+  g.DebugLog("Objx criado com sucesso");
+  s.objtsClk.clear();
+  g.DebugLog("ObjtsClk criado com sucesso");
+  s.objs.clear();
+  s.regs = BuiltinRegs();
+  g.DebugLog("Regs criado com sucesso");
+  s.webTxt.clear();
+  g.DebugLog("WebTxt criado com sucesso");
+
+  // 6. The exit button's picture and the opening screen.
+  g.shell.exitPicture = "bot1.bmp";
+  LoadPicture(g, "U-" + g.shell.exitPicture, d.btFim);
+  LoadDesignPictures(g);
+  d.Abok0.activePage = kPageAbertura;
+
+  // 7. The work bitmaps, empty until something sizes them.
+  struct { Canvas& c; const char* line; } bitmaps[] = {
+      {d.Msk1, "Msk1 criado com sucesso"},   {d.Msk2, "Msk2 criado com sucesso"},
+      {d.BfDst, "BfDst criado com sucesso"}, {d.BfChv, "BfChv criado com sucesso"},
+      {d.BufTela, "BufTela criado com sucesso"}, {d.BufFunc, "BufFunc criado com sucesso"}};
+  for (auto& b : bitmaps) {
+    b.c.Clear();
+    g.DebugLog(b.line);
+  }
+
+  // 8. The overlay picture's position.
+  g.hudX = g.hudY = 0;
+
+  // 9. The generator of "reg?".
+  g.SeedRandom(static_cast<unsigned>(
+      std::chrono::system_clock::now().time_since_epoch().count()));
+
+  // 11. Let the window show itself before play can start.
+  g.DeliverPendingEvents();
+}
+
+void TelAberDblClick(Game& g) {
+  if (g.shell.playStarted) return;
+  g.shell.playStarted = true;
+
+  if (!g.s.DefOn(def::KeepRectangle)) ShapeWindow(g);
+  g.d.Abok0.activePage = kPageDefault;
+  g.DeliverPendingEvents();
+
+  LoadGame(g, g.s.gameName);
+
+  g.s.scriptName = "abertura";
+  g.s.mode = "3";
+  g.d.Abok1.activePage = kPage3;
+  g.RunScript("abertura");
+}
+
+void LoadGame(Game& g, const std::string& name) {
+  GameSession& s = g.s;
+  struct { const char* ext; Lines& table; } files[] = {
+      {".ini", s.defs}, {".rgs", s.regs}, {".obz", s.objs}, {".obx", s.objx}};
+  for (auto& f : files) {
+    const std::string file = name + f.ext;
+    if (s.DefOn(def::Online)) g.FetchFile(file);
+    f.table = LoadLines(s.GamePath(file));
+  }
+  g.shell.gameLoaded = true;
+
+  g.d.Abok0.activePage = kPageDefault;
+  g.ReadVariablesFromDefs(s.GamePath(name + ".ini"));
+  ApplyLayout(g, s.GamePath(name + ".ini"));
+
+  ClearHotspots(g);
+  g.hot.offsetX = g.hot.offsetY = 0;
+  g.d.focus.clear();
+  // MERGE g.view()->ActivateWindow();
+}
+
+void FormDestroy(Game& g) {
+  if (g.shell.destroyed) return;
+  g.shell.destroyed = true;
+  GameSession& s = g.s;
+  Display& d = g.d;
+
+  g.WriteBackDefs(d.windowLeft, d.windowTop, d.Abok0.width, d.Abok0.height);
+  SaveTable(g, s.ProgramPath(s.programName + ".ini"), s.defs);
+
+  // Before the game files were read the tables hold the program's defaults,
+  // not the player's progress: writing them would wipe the saved game.
+  if (!s.gameName.empty() && g.shell.gameLoaded) {
+    if (!s.defs.empty()) SaveTable(g, s.GamePath(s.gameName + ".ini"), s.defs);
+    if (!s.regs.empty()) SaveTable(g, s.GamePath(s.gameName + ".rgs"), s.regs);
+    if (!s.objx.empty()) SaveTable(g, s.GamePath(s.gameName + ".obx"), s.objx);
+    if (!s.objs.empty()) SaveTable(g, s.GamePath(s.gameName + ".obz"), s.objs);
+  }
+
+  for (Lines* t : {&s.defs, &s.webTxt, &s.script, &s.regs, &s.objx, &s.objtsClk}) t->clear();
+  for (Canvas* c : {&d.Msk1, &d.Msk2, &d.BfDst, &d.BfChv, &d.BufTela, &d.BufFunc}) c->Clear();
+  g.DebugLog("Componentes liberados com sucesso");
+}
 
 }  // namespace kv

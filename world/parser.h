@@ -16,5 +16,8 @@ void SubmitCommand(Game& g);
 void InputKeyDown(Game& g);
 // A key released in the command line.
 void InputKeyUp(Game& g, Key key);
+// A key, click or text change on the full-text page (or a key in the
+// command line): the keyboard focus goes to the command line when it shows.
+void FullTextPageEvent(Game& g);
 
 }  // namespace kv

@@ -1,15 +1,299 @@
+// Where script text goes in each screen mode, the typewriter of the
+// full-text page, and the text commands of the scripts.
 #include "world/text.h"
 
+#include "engine/errors.h"
+#include "engine/executor.h"
+#include "screens/layout.h"
+#include "screens/webpage.h"
 #include "world/game.h"
+#include "world/parser.h"
 
 namespace kv {
 
-void WriteText(Game& g, const std::string& text) { (void)g; (void)text; }
-void Typewrite(Game& g, const std::string& text) { (void)g; (void)text; }
-void DrawTextBox(Game&, std::string, std::string, std::string, std::string, int, int, int, int,
-                 int, Surface) {}
+void WriteText(Game& g, const std::string& text) {
+  const std::string& mode = g.s.mode;
+  if (mode == "0") Typewrite(g, text);
+  else if (mode == "1") g.d.Msg.text += text;
+  else if (mode == "2") g.s.webTxt.push_back(text);
+  else if (mode == "3") g.s.memo3.push_back(text);
+}
 
-void DisplayText(Call& c) { (void)c; }
-void RegisterTextCommands(Dispatch& d) { (void)d; }
+void Typewrite(Game& g, const std::string& text) {
+  g.DeliverPendingEvents();
+  Control& page = g.d.MsgMd0;
+  for (char ch : text) {
+    page.text += ch;
+    g.view()->Sync();
+    if (g.typingPauses) g.view()->Pause(g.s.typingDelay);
+  }
+  // A change of the page's text brings the focus back to the command line.
+  if (!text.empty()) FullTextPageEvent(g);
+}
+
+namespace {
+
+// The script-text font of TextState in a given colour.
+FontSpec TextFont(const TextState& ts, QRgb colour) {
+  FontSpec f;
+  f.name = ts.fontName;
+  f.size = ts.fontSize;
+  f.colour = colour;
+  f.bold = ts.bold;
+  f.italic = ts.italic;
+  f.underline = ts.underline;
+  return f;
+}
+
+bool Keeps(const std::string& arg) { return arg.empty() || arg == "$"; }
+
+// --- Messages ----------------------------------------------------------------
+
+void MsgAdd(Call& c) {
+  Game& g = G(c);
+  g.DeliverPendingEvents();
+  std::string text = ConvertControlCodes(c.A(1), c.s.mode);
+  if (c.s.mode == "3") {
+    // Nothing is written on the canvas, but its colours are still read.
+    ColourFromText(c.s.text.background);
+    ColourFromText(c.s.text.textColour);
+    return;
+  }
+  WriteText(g, text);
+}
+
+void MsgSet(Call& c) {
+  Game& g = G(c);
+  g.DeliverPendingEvents();
+  std::string text = ConvertControlCodes(c.A(1), c.s.mode);
+  const std::string& mode = c.s.mode;
+  if (mode == "0") {
+    Typewrite(g, text);
+  } else if (mode == "1") {
+    g.d.Msg.text = text;
+  } else if (mode == "2") {
+    c.s.webTxt.push_back(text);
+  } else if (mode == "3") {
+    // One line at the text position, on cells of the background colour; the
+    // canvas keeps these settings (cleartela fills with this colour).
+    TextState& ts = c.s.text;
+    const QRgb back = ColourFromText(ts.background);
+    const QRgb fore = ColourFromText(ts.textColour);
+    Canvas& canvas = g.d.TelMod3.pic;
+    canvas.brush = back;
+    canvas.clearBrush = false;
+    canvas.font = TextFont(ts, fore);
+    canvas.TextOut(ts.x, ts.y, text);
+  }
+}
+
+void ClearMsg(Call& c) {
+  Game& g = G(c);
+  const std::string& mode = c.s.mode;
+  if (mode == "0") g.d.MsgMd0.text.clear();
+  else if (mode == "1") g.d.Msg.text.clear();
+  else if (mode == "2") BeginPage(g);
+}
+
+void LineFeed(Call& c) {
+  Game& g = G(c);
+  const std::string& mode = c.s.mode;
+  if (mode == "0") Typewrite(g, "\r\n");
+  else if (mode == "1") g.d.Msg.text += "\r\n";
+  else if (mode == "2") c.s.webTxt.push_back("<br>");
+}
+
+// --- Font and colours --------------------------------------------------------
+
+void Fonte(Call& c) {
+  TextState& ts = c.s.text;
+  if (!c.Empty(1)) ts.fontName = c.A(1);
+  if (!c.Empty(2)) ts.fontSize = c.Int(2);
+  if (!c.Empty(3)) ts.textColour = c.A(3);
+  ts.bold = !c.Empty(4);
+  ts.italic = !c.Empty(5);
+  ts.underline = !c.Empty(6);
+}
+
+void FntFace(Call& c) { c.s.text.fontName = c.Empty(1) ? c.s.Def(def::FontName) : c.A(1); }
+
+void FntSize(Call& c) {
+  int size;
+  c.s.text.fontSize = TryParseInt(c.A(1), size) ? size : c.s.DefInt(def::FontSize);
+}
+
+void FntSty(Call& c) {
+  FontSpec f;
+  ApplyStyleLetters(f, c.Empty(1) ? "biu" : c.A(1));
+  c.s.text.bold = f.bold;
+  c.s.text.italic = f.italic;
+  c.s.text.underline = f.underline;
+}
+
+// A colour of TextState; an empty argument restores its definitions line.
+template <std::string TextState::*field, int line>
+void SetColour(Call& c) {
+  c.s.text.*field = c.Empty(1) ? c.s.Def(line) : c.A(1);
+}
+
+// --- Text position -----------------------------------------------------------
+
+void PosTxt(Call& c) {
+  TextState& ts = c.s.text;
+  if (!Keeps(c.A(1))) ts.x = c.IntOr(1, 0);
+  if (!Keeps(c.A(2))) ts.y = c.IntOr(2, 0);
+}
+
+void LnFeed(Call& c) {
+  if (c.s.mode != "3") return;
+  Game& g = G(c);
+  TextState& ts = c.s.text;
+  ts.y += c.Empty(1) ? 10 : c.IntOr(1, 0);
+  if (ts.y > g.d.TelMod3.height) GrowCanvas(g, ts.y, g.d.TelMod3.pic.brush);
+}
+
+// --- Boxes and surfaces ------------------------------------------------------
+
+void BoxTexto(Call& c) {
+  Game& g = G(c);
+  TextState& ts = c.s.text;
+  const int canvasWidth = SurfaceWidth(g, Surface::TelMod3);
+  const int canvasHeight = SurfaceHeight(g, Surface::TelMod3);
+  std::string text = ConvertControlCodes(c.A(1), c.s.mode);
+  int x = Keeps(c.A(2)) ? ts.x : c.IntOr(2, 0);
+  int y = Keeps(c.A(3)) ? ts.y : c.IntOr(3, 0);
+  int w = c.Empty(4) ? canvasWidth - ts.x : c.IntOr(4, canvasWidth);
+  int h = c.Empty(5) ? canvasHeight - ts.y : c.IntOr(5, canvasHeight);
+  std::string colour = c.Empty(6) ? ts.textColour : c.A(6);
+  std::string style = c.Empty(7) ? "biu" : c.A(7);
+  std::string background = c.Empty(8) ? ts.background : c.A(8);
+  int size = c.IntOr(9, ts.fontSize);
+  DrawTextBox(g, text, colour, style, background, x, y, w, h, size, Surface::TelMod3);
+}
+
+void ClearTxt(Call& c) { c.s.memo3.clear(); }
+
+void ClearTela(Call& c) {
+  Game& g = G(c);
+  Display& d = g.d;
+  TextState& ts = c.s.text;
+  const QRgb fill = ColourFromText(c.Empty(1) ? ts.background : c.A(1));
+  const QRgb fore = ColourFromText(ts.textColour);
+  d.BufTela.brush = fill;
+  d.BufTela.FillRect(QRect(0, 0, d.Tela.width, d.Tela.height));
+  d.BufTela.font.name = ts.fontName;
+  d.BufTela.font.size = ts.fontSize;
+  d.BufTela.font.colour = fore;
+  d.TelMod3.pic.FillAll();
+  d.Tela3.pic.image = d.TelMod3.pic.image.copy();
+  g.view()->Sync();
+}
+
+void ClearFunc(Call& c) {
+  Game& g = G(c);
+  TextState& ts = c.s.text;
+  Canvas& buf = g.d.BufFunc;
+  const QRgb fill = ColourFromText(c.Empty(1) ? ts.background : c.A(1));
+  const QRgb fore = ColourFromText(ts.textColour);
+  buf.brush = fill;
+  buf.FillAll();
+  buf.font.name = ts.fontName;
+  buf.font.size = ts.fontSize;
+  buf.font.colour = fore;
+}
+
+const Command kTextCommands[] = {
+    {"msg+", MsgAdd},
+    {"msg=", MsgSet},
+    {"clearmsg", ClearMsg},
+    {"linefeed", LineFeed},
+    {"lf", LineFeed},
+    {"fonte=", Fonte},
+    {"fntface=", FntFace},
+    {"fntsize=", FntSize},
+    {"fntsty=", FntSty},
+    {"corfnd=", SetColour<&TextState::background, def::Background>},
+    {"cortxt=", SetColour<&TextState::textColour, def::TextColour>},
+    {"corlnk=", SetColour<&TextState::linkColour, def::LinkColour>},
+    {"corvzk=", SetColour<&TextState::visitedColour, def::VisitedColour>},
+    {"postxt=", PosTxt},
+    {"postxt", PosTxt},
+    {"lnfeed=", LnFeed},
+    {"boxtexto=", BoxTexto},
+    {"btxt=", BoxTexto},
+    {"cleartxt", ClearTxt},
+    {"clear$", ClearTxt},
+    {"cleartela", ClearTela},
+    {"clearfunc", ClearFunc},
+};
+
+}  // namespace
+
+// --- The text form of "display=" ---------------------------------------------
+
+namespace {
+
+// A text line of the web page in the font, colour, size and styles given.
+std::string WebTextLine(const TextState& ts, const std::string& text, const std::string& colour,
+                        const std::string& size, const std::string& style) {
+  const bool b = !style.empty() && style[0] == 'B';
+  const bool i = style.size() > 1 && style[1] == 'I';
+  const bool u = style.size() > 2 && style[2] == 'U';
+  std::string line = "<font face=" + ts.fontName + " color=#" + colour +
+                     " style=\"font-Size:" + (size.empty() ? IntText(ts.fontSize) : size) +
+                     "px; \">";
+  if (b) line += "<b>";
+  if (i) line += "<em>";
+  if (u) line += "<u>";
+  line += text;
+  if (u) line += "</u>";
+  if (i) line += "</em>";
+  if (b) line += "</b>";
+  return line + "</font>";
+}
+
+}  // namespace
+
+void DisplayText(Call& c) {
+  Game& g = G(c);
+  GameSession& s = c.s;
+  TextState& ts = s.text;
+  const std::string& where = c.A(2);
+  if (c.Empty(1) || (where != "tel" && where != "fnc" && where != "pan")) return;
+
+  const std::string text = ConvertControlCodes(c.A(1), s.mode);
+  const int x = c.IntOr(3, 0);
+  const int y = c.IntOr(4, 0);
+  const bool tel = where == "tel";
+
+  Surface surface = Surface::Imp;
+  int surfaceWidth = 0;
+  if (tel && s.mode == "3") {
+    surface = Surface::TelMod3;
+    surfaceWidth = SurfaceWidth(g, surface) - ts.x;
+  } else if (tel && s.mode == "1") {
+    surface = Surface::Tela;
+    surfaceWidth = SurfaceWidth(g, surface);
+  } else if (where == "fnc") {
+    surface = Surface::TelCmd;
+    surfaceWidth = SurfaceWidth(g, surface);
+  } else if (where == "pan") {
+    surfaceWidth = SurfaceWidth(g, surface);
+  }
+  const int w = surfaceWidth - x;
+  const int size = c.IntOr(5, ts.fontSize);
+  const std::string colour = c.Empty(6) ? ts.textColour : c.A(6);
+  const std::string style = c.Empty(7) ? "biu" : c.A(7);
+
+  if (tel && s.mode == "2") {
+    s.webTxt.push_back(WebTextLine(ts, text, colour, c.A(5), style));
+    return;
+  }
+  // "tel" draws only where the mode has a picture surface.
+  if (tel && s.mode != "1" && s.mode != "3") return;
+  DrawTextBox(g, text, colour, style, ts.background, x, y, w, size, size, surface);
+}
+
+void RegisterTextCommands(Dispatch& d) { d.Register(kTextCommands); }
 
 }  // namespace kv

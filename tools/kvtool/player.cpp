@@ -2,7 +2,11 @@
 
 #include <sstream>
 
+#include <QGuiApplication>
+
 #include "engine/strings.h"
+#include "screens/hotspots.h"
+#include "screens/widgets/main_window.h"
 #include "world/gamesession.h"
 #include "world/objects.h"
 #include "world/parser.h"
@@ -31,13 +35,13 @@ void StepRegs(Player& p, const std::string& args, const std::string& line) {
   if (!Range(args, a, b)) return p.Unsupported(line);
   for (int n = a; n <= b; ++n)
     p.Print("reg " + IntText(n) + ": " +
-            (n >= 0 && n < static_cast<int>(p.game.s.regs.size()) ? p.game.s.regs[n] : ""));
+            Escaped(n >= 0 && n < static_cast<int>(p.game.s.regs.size()) ? p.game.s.regs[n] : ""));
 }
 
 void StepDefs(Player& p, const std::string& args, const std::string& line) {
   int a, b;
   if (!Range(args, a, b)) return p.Unsupported(line);
-  for (int n = a; n <= b; ++n) p.Print("def " + IntText(n) + ": " + p.game.s.Def(n));
+  for (int n = a; n <= b; ++n) p.Print("def " + IntText(n) + ": " + Escaped(p.game.s.Def(n)));
 }
 
 void StepVars(Player& p, const std::string&, const std::string&) {
@@ -128,8 +132,37 @@ void StepKey(Player& p, const std::string& args, const std::string& line) {
   p.Unsupported(line);
 }
 
+// A pointer move, press and release at X, Y of a clickable surface.
+void StepClick(Player& p, const std::string& args, const std::string& line) {
+  static const struct { const char* name; HotSurface surface; } kSurfaces[] = {
+      {"tel", HotSurface::Tela}, {"fnc", HotSurface::TelCmd},
+      {"pan", HotSurface::Imp},  {"md3", HotSurface::Tela3}};
+  std::istringstream in(args);
+  std::string name;
+  int x, y;
+  if (!(in >> name >> x >> y)) return p.Unsupported(line);
+  for (const auto& s : kSurfaces)
+    if (name == s.name) {
+      HotSurface surface = s.surface;
+      p.game.Act([&p, surface, x, y] {
+        MouseMove(p.game, surface, x, y);
+        MousePress(p.game, surface, x, y);
+        MouseRelease(p.game, surface, x, y);
+      });
+      return;
+    }
+  p.Unsupported(line);
+}
+
 void StepStart(Player& p, const std::string&, const std::string&) {
   p.game.Act([&p] { TelAberDblClick(p.game); });
+}
+
+void StepShot(Player& p, const std::string& args, const std::string& line) {
+  if (args.empty() || !p.window) return p.Unsupported(line);
+  p.window->Sync();
+  if (!p.window->grab().save(QString::fromStdString(args), "PNG"))
+    p.Print("error: cannot write " + Utf8ToCp1252(args));
 }
 
 const StepEntry kSteps[] = {
@@ -137,13 +170,18 @@ const StepEntry kSteps[] = {
     {"vars", StepVars},       {"objs", StepObjs},   {"text", StepText},
     {"web", StepWeb},         {"controls", StepControls}, {"pixel", StepPixel},
     {"hotspots", StepHotspots}, {"type", StepType}, {"key", StepKey},
-    {"start", StepStart},
+    {"start", StepStart},       {"click", StepClick},   {"shot", StepShot},
 };
 }  // namespace
 
 Player::Player(const std::string& folder, const std::string& name, bool typing, std::ostream& o)
     : out(o) {
   game.typingPauses = typing;
+  window = std::make_unique<MainWindow>(game);
+  game.SetView(window.get());
+  // On the offscreen platform the window is shown to no one, but showing it
+  // lets focus and layout behave as in the program.
+  if (QGuiApplication::platformName() == "offscreen") window->show();
   game.onError = [this](const std::string& text) { Print("error: " + Escaped(text)); };
   std::string f = folder;
   if (f.empty() || f.back() != '/') f += '/';

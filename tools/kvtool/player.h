@@ -10,6 +10,8 @@
 
 namespace kv {
 
+class MainWindow;
+
 class Player {
  public:
   Player(const std::string& folder, const std::string& name, bool typing, std::ostream& out);
@@ -19,6 +21,7 @@ class Player {
   void Step(const std::string& line);
 
   Game game;
+  std::unique_ptr<MainWindow> window;  // the game's window, not shown on a screen
   std::ostream& out;
   // Prints one transcript line (engine text, converted to UTF-8).
   void Print(const std::string& cp1252);

@@ -1,0 +1,223 @@
+// The real window on an X server: its widgets follow the model, and keys,
+// pointer and clicks reach the game.
+#include "screens/widgets/main_window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "screens/hotspots.h"
+#include "screens/layout_testing.h"
+
+namespace kv {
+namespace {
+
+class Window : public GameFolderTest {
+ protected:
+  void SetUp() override {
+    GameFolderTest::SetUp();
+    window = std::make_unique<MainWindow>(g);
+    g.SetView(window.get());
+  }
+  void TearDown() override { window.reset(); }
+
+  QWidget* W(const char* name) {
+    QWidget* w = window->WidgetOf(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  // Shown on screen, as the player would see it.
+  bool Seen(const char* name) { return W(name)->isVisibleTo(window.get()); }
+
+  void ShowAndActivate() {
+    window->ShowCentred();
+    window->activateWindow();
+    QElapsedTimer t;
+    t.start();
+    while (!window->isActiveWindow() && t.elapsed() < 3000) QApplication::processEvents();
+    ASSERT_TRUE(window->isActiveWindow());
+  }
+
+  void Key(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+  }
+  void Type(QWidget* w, const QString& text) {
+    for (QChar ch : text) Key(w, 0, QString(ch));
+  }
+
+  QRgb WindowPixel(int x, int y) { return window->grab().toImage().pixel(x, y) | 0xFF000000; }
+
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(Window, BorderlessClientAreaOfTheGame) {
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(window->size(), QSize(900, 420));
+  EXPECT_EQ(W("Abok1")->geometry(), QRect(10, 10, 670, 365));
+  EXPECT_EQ(W("Input")->geometry(), QRect(10, 380, 670, 30));
+  EXPECT_FALSE(static_cast<QLineEdit*>(W("Input"))->hasFrame());
+  EXPECT_FALSE(Seen("Input"));
+  EXPECT_TRUE(Seen("Tela"));
+  EXPECT_FALSE(Seen("TelMod3"));  // work pictures are never shown
+  EXPECT_FALSE(Seen("TelAber"));
+}
+
+TEST_F(Window, WidgetsFollowEachScreenMode) {
+  struct Case {
+    const char* mode;
+    const char* shown;    // a surface of the mode's page
+    const char* hidden;   // a surface of another page
+    bool input;
+    QRect area;
+  };
+  const Case cases[] = {
+      {"0", "MsgMd0", "Tela", true, {10, 10, 670, 365}},
+      {"1", "Msg", "MsgMd0", true, {10, 10, 670, 365}},
+      {"2", "WebB", "Msg", false, {10, 10, 670, 400}},
+      {"3", "Tela3", "WebB", false, {10, 10, 670, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::string line = std::string("setmode= ") + c.mode;
+    Run({line.c_str()});
+    EXPECT_TRUE(Seen(c.shown));
+    EXPECT_FALSE(Seen(c.hidden));
+    EXPECT_EQ(Seen("Input"), c.input);
+    EXPECT_EQ(W("Abok1")->geometry(), c.area);
+    for (const Control* ctl : g.d.All()) {
+      if (!g.d.Shown(*ctl)) continue;
+      SCOPED_TRACE(ctl->name);
+      QRect frame = ctl->Frame();
+      if (ctl->autoSize && !ctl->pic.Empty()) frame.setSize(ctl->pic.image.size());
+      EXPECT_EQ(W(ctl->name.c_str())->geometry(), frame);
+      EXPECT_TRUE(Seen(ctl->name.c_str()));
+    }
+  }
+  Run({"setmode= 2"});
+  EXPECT_EQ(W("WebB")->geometry(), QRect(-2, -2, 690, 404));
+}
+
+TEST_F(Window, FontsColoursAndTextsComeFromTheModel) {
+  Run({"setmode= 0"});
+  g.d.MsgMd0.text = "linha um\r\nlinha dois";
+  g.d.MsgMd0.font.italic = true;
+  g.d.MsgMd0.font.colour = qRgb(255, 255, 0);
+  window->Sync();
+  auto* page = static_cast<QPlainTextEdit*>(W("MsgMd0"));
+  EXPECT_EQ(page->toPlainText(), "linha um\nlinha dois");
+  EXPECT_TRUE(page->font().italic());
+  EXPECT_EQ(page->palette().color(QPalette::Base), QColor(0x21, 0x94, 0x39));
+  EXPECT_EQ(page->palette().color(QPalette::Text), QColor(255, 255, 0));
+  // Letters added at the end are appended; a changed text replaces it.
+  g.d.MsgMd0.text += Utf8ToCp1252("§ç");
+  window->Sync();
+  EXPECT_EQ(page->toPlainText(), QString::fromUtf8("linha um\nlinha dois§ç"));
+  g.d.MsgMd0.text = "outro";
+  window->Sync();
+  EXPECT_EQ(page->toPlainText(), "outro");
+  auto* input = static_cast<QLineEdit*>(W("Input"));
+  EXPECT_EQ(input->font().family(), "Liberation Mono");
+  EXPECT_EQ(input->palette().color(QPalette::Base), QColor(0x1D, 0x81, 0x31));
+}
+
+TEST_F(Window, PictureScreenShowsItsPictureSqueezedIntoItsFrame) {
+  // Left half blue, right half red, in the buffer the run's end shows.
+  g.d.BufTela.brush = qRgb(0, 0, 255);
+  g.d.BufTela.FillAll();
+  g.d.BufTela.brush = qRgb(255, 0, 0);
+  g.d.BufTela.FillRect(QRect(335, 0, 335, 280));
+  Run({"deftela= ,0,0,335,140"});
+  const int x0 = 10, y0 = 10;  // the screen area's place in the window
+  EXPECT_EQ(WindowPixel(x0 + 80, y0 + 70), qRgb(0, 0, 255));
+  EXPECT_EQ(WindowPixel(x0 + 250, y0 + 70), qRgb(255, 0, 0));
+  // Outside the squeezed frame the panel's colour shows.
+  EXPECT_EQ(WindowPixel(x0 + 400, y0 + 70), qRgb(0x21, 0x94, 0x39));
+  EXPECT_EQ(WindowPixel(x0 + 80, y0 + 200), qRgb(0x21, 0x94, 0x39));
+}
+
+TEST_F(Window, TallCanvasScrollsInItsBox) {
+  window->ShowCentred();
+  Run({"setmode= 3", "altura= 900"});
+  auto* box = static_cast<QScrollArea*>(W("Sbox2"));
+  EXPECT_EQ(W("Tela3")->geometry(), QRect(5, 5, 652, 900));
+  EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  box->verticalScrollBar()->setValue(100);
+  EXPECT_EQ(g.d.Sbox2.vScroll, 100);
+}
+
+TEST_F(Window, TypedLettersReachTheCommandLineInUpperCase) {
+  Run({"setmode= 1"});
+  QWidget* input = W("Input");
+  Type(input, QString::fromUtf8("abrir a ação"));
+  EXPECT_EQ(static_cast<QLineEdit*>(input)->text(), QString::fromUtf8("ABRIR A AÇÃO"));
+  EXPECT_EQ(g.d.Input.text, Utf8ToCp1252("ABRIR A AÇÃO"));
+}
+
+TEST_F(Window, EnterInTheCommandLineRunsTheCommandsScript) {
+  Write("comandos", {"ABRIR A PORTA|abrirporta"});
+  Write("abrirporta", {"setmode= 3"});
+  Run({"setmode= 1"});
+  QWidget* input = W("Input");
+  Type(input, "abrir a porta");
+  Key(input, Qt::Key_Return, "\r");
+  EXPECT_TRUE(g.reportedErrors.empty());
+  EXPECT_EQ(g.s.mode, "3");
+  EXPECT_TRUE(Seen("Tela3"));
+  EXPECT_EQ(static_cast<QLineEdit*>(input)->text(), "");
+}
+
+TEST_F(Window, PointerOverThePictureScreenFindsItsHotspot) {
+  Run({"setmode= 1"});
+  g.Act([this] { AddHotspot(g, kRangeTel, "", "alvo", 100, 50, 40, 30, 2, "", ""); });
+  window->Sync();
+  QWidget* tela = W("Tela");
+  QMouseEvent move(QEvent::MouseMove, QPointF(110, 60), tela->mapToGlobal(QPointF(110, 60)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(tela, &move);
+  EXPECT_EQ(g.hot.current, 0);
+  EXPECT_EQ(tela->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(Window, FullTextPageHandsTheKeyboardToTheCommandLine) {
+  Run({"setmode= 0"});
+  ShowAndActivate();
+  QWidget* page = W("MsgMd0");
+  page->setFocus();
+  QApplication::processEvents();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), page->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(static_cast<QPlainTextEdit*>(page)->viewport(), &press);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), W("Input"));
+  EXPECT_EQ(g.d.focus, "Input");
+
+  // Text written to the page brings the focus back as well.
+  page->setFocus();
+  QApplication::processEvents();
+  g.d.MsgMd0.text = "Olá";
+  window->Sync();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), W("Input"));
+}
+
+TEST_F(Window, SurfacesShowTheirStackingOrder) {
+  Run({"setmode= 1"});
+  QWidget* parent = W("Abok1")->parentWidget();
+  auto index = [parent](QWidget* w) { return parent->children().indexOf(w); };
+  Run({"setfoco= fnc"});
+  EXPECT_GT(index(W("Abok2")), index(W("Abok1")));
+  Run({"setfoco= vsr"});
+  EXPECT_GT(index(W("Abok1")), index(W("Abok2")));
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,88 @@
+#pragma once
+// The widgets that show the surfaces of the model: picture controls that
+// paint their picture straight from the model, page sets, scroll boxes and
+// the placeholder of the web view.
+#include <QImage>
+#include <QScrollArea>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "screens/display.h"
+
+class QMouseEvent;
+
+namespace kv {
+
+// The standard pointer shape nearest to a pointer kind of the game.
+Qt::CursorShape CursorOfKind(int kind);
+
+// A picture control: its picture over the control's colour, stretched to
+// the frame or at its own size from the top-left corner. Paints from the
+// model, so a changed picture only needs update().
+class PictureWidget : public QWidget {
+ public:
+  PictureWidget(const Control& c, QWidget* parent);
+  // Mouse events, in this widget's coordinates.
+  std::function<void(QMouseEvent*)> onPress, onMove, onRelease, onDoubleClick;
+  // Pointer moves are reported without a button held only when tracked.
+  void TrackPointer() { setMouseTracking(true); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  const QImage& Keyed();  // the picture with its transparent colour left out
+  const Control& c_;
+  QImage keyed_;
+  qint64 keyedFrom_ = 0;
+};
+
+// A stack of pages of which one is shown; every page fills the set.
+class PageSetWidget : public QWidget {
+ public:
+  PageSetWidget(int pages, QWidget* parent);
+  QWidget* Page(int i) const { return pages_[i]; }
+  int Pages() const { return static_cast<int>(pages_.size()); }
+  void ShowPage(int active);
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  std::vector<QWidget*> pages_;
+};
+
+// A scroll box without border whose range follows its children.
+class ScrollBoxWidget : public QScrollArea {
+ public:
+  ScrollBoxWidget(const Control& c, QWidget* parent);
+  QWidget* Content() const { return content_; }
+  // Scroll bars: thickness, button length, colour; whether there is a
+  // horizontal bar.
+  void StyleBars(QRgb colour);
+
+ private:
+  const Control& c_;
+  QWidget* content_;
+};
+
+// The web page area. The engine's page is shown here as its background
+// colour until the page view exists.
+class WebViewWidget : public QWidget {
+ public:
+  explicit WebViewWidget(QWidget* parent);
+  void ShowHtml(const QString& html);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QColor background_{Qt::white};
+};
+
+}  // namespace kv

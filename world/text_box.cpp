@@ -1,0 +1,201 @@
+// DrawTextBox: word wrapping, forced breaks, inline links and the growth of
+// the mode-3 canvas.
+#include <algorithm>
+#include <vector>
+
+#include "engine/executor.h"
+#include "screens/layout.h"
+#include "world/game.h"
+#include "world/text.h"
+
+namespace kv {
+
+namespace {
+
+// Where a surface measures its text and where the words are drawn: the
+// picture screen and the command panel measure on their control's canvas
+// but draw into their off-screen buffers.
+struct SurfaceTarget {
+  Canvas& measure;
+  Canvas& draw;
+  HotRange range;
+  bool canvas3;
+};
+
+SurfaceTarget TargetOf(Game& g, Surface surface) {
+  Display& d = g.d;
+  switch (surface) {
+    case Surface::Tela: return {d.Tela.pic, d.BufTela, kRangeTel, false};
+    case Surface::TelCmd: return {d.TelCmd.pic, d.BufFunc, kRangeFnc, false};
+    case Surface::Imp: return {d.Imp.pic, d.Imp.pic, kRangePan, false};
+    case Surface::TelMod3: break;
+  }
+  return {d.TelMod3.pic, d.TelMod3.pic, kRangeMd3, true};
+}
+
+bool IsLinkStart(const std::string& text, size_t at) {
+  return text[at] == '@' && text.find('|', at) != std::string::npos;
+}
+
+// Cuts a text into words. A link word is "@label|target" (the closing bar
+// is dropped); a leading "§" is a word of its own; any other word runs up
+// to and including its first blank, so a link's label may hold blanks.
+std::vector<std::string> CutWords(const std::string& text) {
+  std::vector<std::string> words;
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    if (IsLinkStart(text, i)) {
+      size_t bar1 = text.find('|', i);
+      size_t bar2 = text.find('|', bar1 + 1);
+      size_t end = bar2 == std::string::npos ? bar1 + 1 : bar2;
+      words.push_back(text.substr(i, end - i));
+      i = end + (bar2 == std::string::npos ? 0 : 1);
+      continue;
+    }
+    while (i < n && text[i] == kSection) {
+      words.emplace_back(1, kSection);
+      ++i;
+    }
+    if (i >= n) break;
+    size_t blank = text.find(' ', i);
+    size_t end = blank == std::string::npos ? n : blank + 1;
+    words.push_back(text.substr(i, end - i));
+    i = end;
+  }
+  return words;
+}
+
+}  // namespace
+
+int SurfaceWidth(Game& g, Surface surface) {
+  switch (surface) {
+    case Surface::Tela: return g.d.BufTela.Width();
+    case Surface::TelCmd: return g.d.BufFunc.Width();
+    case Surface::Imp: return g.d.Imp.width;
+    case Surface::TelMod3: break;
+  }
+  return g.d.TelMod3.width;
+}
+
+int SurfaceHeight(Game& g, Surface surface) {
+  switch (surface) {
+    case Surface::Tela: return g.d.BufTela.Height();
+    case Surface::TelCmd: return g.d.BufFunc.Height();
+    case Surface::Imp: return g.d.Imp.height;
+    case Surface::TelMod3: break;
+  }
+  return g.d.TelMod3.height;
+}
+
+void GrowCanvas(Game& g, int height, QRgb fill) {
+  Control& frame = g.d.TelMod3;
+  Canvas& pic = frame.pic;
+  const int oldHeight = std::min(frame.height, pic.Empty() ? 0 : pic.Height());
+  const int width = pic.Empty() ? frame.width : pic.Width();
+  frame.height = height;
+  pic.SetSize(width, height);
+  if (height <= oldHeight) return;
+  // The rows new to the canvas take the colour, not the picture's white.
+  const QRgb saved = pic.brush;
+  pic.brush = fill;
+  pic.FillRect(QRect(0, oldHeight, width, height - oldHeight));
+  pic.brush = saved;
+}
+
+void DrawTextBox(Game& g, std::string text, std::string colour, std::string style,
+                 std::string background, int x, int y, int w, int h, int size, Surface surface) {
+  GameSession& s = g.s;
+  TextState& ts = s.text;
+
+  if (text.empty()) text = "Sem texto.";
+  if (text == "$") text = JoinCrLf(s.memo3);
+  text = Trim(text);
+
+  SurfaceTarget t = TargetOf(g, surface);
+  if (x == -1) x = ts.x;
+  if (y == -1) y = ts.y;
+  if (w == 0) w = SurfaceWidth(g, surface) - x;
+  if (h == 0) h = SurfaceHeight(g, surface) - y;
+  if (size == 0) size = ts.fontSize;
+  if (colour.empty()) colour = ts.textColour;
+  if (background == "0") background = ts.background;
+  if (style.empty()) style = "biu";
+
+  const QRgb boxColour = ColourFromText(colour);
+  // The background paints nothing, but an unreadable one still ends the run.
+  ColourFromText(background);
+
+  auto canvasBottom = [&g] { return g.d.TelMod3.height; };
+  auto grow = [&g, &ts](int height) { GrowCanvas(g, height, ColourFromText(ts.background)); };
+  if (t.canvas3 && y + h > canvasBottom()) grow(y + h);
+
+  const FontSpec savedFont = t.measure.font;
+  const QRgb savedBrush = t.measure.brush;
+  const bool savedClear = t.measure.clearBrush;
+  const bool savedDrawClear = t.draw.clearBrush;
+  const QRgb savedPen = t.draw.pen;
+
+  FontSpec font;
+  font.name = ts.fontName;
+  font.size = size;
+  font.colour = boxColour;
+  ApplyStyleLetters(font, style);
+  // Both buffers take the box font whatever the surface, so that widths
+  // measured on a surface match what is drawn into its buffer.
+  t.measure.font = font;
+  g.d.BufTela.font = font;
+  g.d.BufFunc.font = font;
+  t.draw.font = font;
+  t.draw.clearBrush = true;
+
+  const int lh = size + size / 2;
+  int xo = 0, yo = 0;
+  for (std::string& word : CutWords(text)) {
+    if (xo + t.measure.TextWidth(word) > w) {
+      xo = 0;
+      yo += lh;
+      if (t.canvas3 && y + yo > canvasBottom()) grow(y + yo);
+    }
+    if (word.size() == 1 && word[0] == kSection && t.canvas3) {
+      if (y + yo + lh > canvasBottom()) grow(canvasBottom() + lh);
+      yo += lh;
+      xo = 0;
+      continue;
+    }
+    const bool link = word[0] == '@' && word.find('|') != std::string::npos;
+    if (link) {
+      size_t bar = word.find('|');
+      std::string target = word.substr(bar + 1);
+      word = word.substr(1, bar - 1);
+      Hotspot spot;
+      spot.left = x + xo;
+      spot.top = y + yo;
+      spot.width = t.measure.TextWidth(word);
+      spot.height = t.measure.TextHeight(word);
+      spot.cursor = 1;
+      spot.picture = word;
+      spot.target = target;
+      g.hot.Add(t.range, spot);
+      t.draw.font.colour = ColourFromText(ts.linkColour);
+    }
+    if (t.canvas3 && y + yo + lh > canvasBottom()) grow(canvasBottom() + lh + 10);
+    t.draw.TextOut(x + xo, y + yo, word);
+    const int width = t.measure.TextWidth(word);
+    if (link) {
+      t.draw.pen = ColourFromText(ts.visitedColour);
+      t.draw.Line(x + xo, y + yo + lh, x + xo + width, y + yo + lh);
+      t.draw.font.colour = boxColour;
+    }
+    xo += width;
+  }
+
+  ts.y = y + yo + lh;
+  t.measure.font = savedFont;
+  t.measure.brush = savedBrush;
+  t.measure.clearBrush = savedClear;
+  t.draw.clearBrush = savedDrawClear;
+  t.draw.pen = savedPen;
+}
+
+}  // namespace kv
