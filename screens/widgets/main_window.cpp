@@ -16,6 +16,7 @@
 
 #include "screens/hotspots.h"
 #include "screens/widgets/surfaces.h"
+#include "shell/open_document.h"
 #include "world/game.h"
 #include "world/gamesession.h"
 #include "world/parser.h"
@@ -337,6 +338,10 @@ void MainWindow::ApplyWindowShape() {
 }
 
 void MainWindow::Quit() { close(); }
+
+void MainWindow::OpenDocument(const std::string& target, const std::string& params) {
+  OpenWithSystem(target, params);
+}
 
 void MainWindow::ShowHtml(const std::string& html) {
   if (web_) web_->ShowHtml(ToQt(html));

@@ -39,6 +39,7 @@ class MainWindow : public QWidget, public View {
   void Quit() override;
   void ShowHtml(const std::string& html) override;
   void ActivateWindow() override;
+  void OpenDocument(const std::string& target, const std::string& params) override;
 
   // Opens the window centred on the screen.
   void ShowCentred();
