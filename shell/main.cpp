@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "engine/strings.h"
 #include "screens/widgets/main_window.h"
 #include "shell/quit_signals.h"
 #include "shell/window_shell.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName("kelvoria");
   kv::Game game;
+  game.decimalSeparator = kv::LocaleDecimalSeparator();
   // A failure that ends an action is shown in the standard error box; the
   // program then waits for input again.
   game.onError = kv::ShowErrorBox;

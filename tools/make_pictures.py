@@ -214,6 +214,8 @@ def main():
     write("porta.bmp", bmp(8, 4, lambda x, y: BLUE if x < 4 else MAGENTA))
     # The overlay: 10 x 10 green square with a magenta centre.
     write("hud.bmp", bmp(10, 10, lambda x, y: MAGENTA if 3 <= x < 7 and 3 <= y < 7 else GREEN))
+    # A window background: 900 x 420, dark blue.
+    write("fundo.png", png(900, 420, 8, 2, [flat([(16, 32, 64)] * 900)] * 420))
     # GIF with two images: green, then blue.
     write("anim.gif", gif(4, 4, [[1] * 16, [2] * 16], [BLACK, GREEN, BLUE, WHITE]))
 

@@ -206,6 +206,9 @@ TEST_F(TextTest, FontColourAndPositionCommands) {
   Line("postxt 7");
   EXPECT_EQ(ts.x, 7);
   EXPECT_EQ(ts.y, 100);
+  Line("postxt= 5,$");
+  EXPECT_EQ(ts.x, 5);
+  EXPECT_EQ(ts.y, 100);
   Line("postxt= a,b");
   EXPECT_EQ(ts.x, 0);
   EXPECT_EQ(ts.y, 0);
@@ -237,9 +240,12 @@ TEST_F(TextTest, WordsWrapAtTheBoxWidth) {
   ASSERT_LE(Width(first), 100);
   ASSERT_GT(Width(first) + Width(second), 100);
   struct Case { int width; std::string text; int lines; bool firstLineInk; };
+  const int both = Width(first) + Width(second);
   const Case cases[] = {
       {100, first + second, 2, true},
       {1000, first + second, 1, true},
+      {both, first + second, 1, true},  // a word that just fits stays on its line
+      {both - 1, first + second, 2, true},
       // A word wider than its box starts a new line and leaves the first empty.
       {10, second, 2, false},
   };
@@ -317,6 +323,15 @@ TEST_F(TextTest, LinksAreColouredUnderlinedAndClickable) {
   EXPECT_EQ(Ink(c, QRect(0, 30 + 25, 650, 100), blue, true), 0);
   // The full stop after the link is drawn in the box colour again.
   EXPECT_GT(Ink(c, QRect(left + width, 30, 20, 24), white, true), 0);
+
+  // Without its closing bar a link ends at its first bar and the text after
+  // it is drawn as ordinary words.
+  SetUp();
+  DrawTextBox(g, "@Sair|sair", "", "", "0", 0, 0, 600, 100, 16, Surface::TelMod3);
+  const QImage open = g.d.TelMod3.pic.image;
+  SetUp();
+  DrawTextBox(g, "@Sair|x|sair", "", "", "0", 0, 0, 600, 100, 16, Surface::TelMod3);
+  EXPECT_EQ(open, g.d.TelMod3.pic.image);
 
   struct Case { const char* text; std::vector<std::string> targets; };
   const Case cases[] = {

@@ -1,5 +1,7 @@
 // kvtool: developer tools. "kvtool play GAME_FOLDER [--name NAME] [--typing]"
 // runs the headless player on a game folder, reading steps from standard input.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,11 @@ int main(int argc, char** argv) {
     if (a == "--name" && i + 1 < argc) name = argv[++i];
     else if (a == "--typing") typing = true;
     else return Usage();
+  }
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    std::cerr << "kvtool: no game folder " << folder << "\n";
+    return 2;
   }
   // The window exists but is never shown.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
