@@ -98,7 +98,7 @@ class Engine {
   virtual void ClearScreens() {}
 
   // Decimal separator of the player's locale, used by "reg/".
-  char decimalSeparator = '.';
+  char decimalSeparator = LocaleDecimalSeparator();
 
   // The texts reported so far by the default ReportError (tests, headless).
   Lines reportedErrors;
