@@ -184,6 +184,7 @@ TEST_F(PictureTest, LoadPictureReadsEveryKindAndKeepsTheTargetOnFailure) {
   target.pic.Clear();
   LoadPicture(g, "p\xF4rta.bmp", target);
   EXPECT_EQ(target.pic.Width(), 8);
+  std::filesystem::remove(Path("p\xF4rta.bmp"));  // the toolkit cannot name it to clean up
   LoadPicture(g, "anim.gif", target);  // the first of its two images
   EXPECT_EQ(target.pic.Width(), 4);
   EXPECT_EQ(target.pic.Pixel(3, 3), kGreen);
