@@ -75,6 +75,7 @@ TEST_F(PictureTest, ReadPngBlendsOntoWhiteAndConvertsEveryKind) {
   } cases[] = {
       // Inverted alpha 0, 128 (over black: 128), 255 (white), 55.
       {"alfa.png", {"000000", "808080", "FFFFFF", "D3855E"}},
+      {"entrelacada.png", {"000000", "808080", "FFFFFF", "D3855E", "0000FF"}},
       // Palette with tRNS: the transparent entry comes out white.
       {"paleta.png", {"FF0000", "FFFFFF", "FF00FF"}},
       {"paleta2.png", {"FF00FF", "00FF00", "FF0000", "00FF00", "FF00FF"}},
@@ -92,6 +93,13 @@ TEST_F(PictureTest, ReadPngBlendsOntoWhiteAndConvertsEveryKind) {
     EXPECT_EQ(bitmap.Height(), 1);
     EXPECT_EQ(Row(bitmap), c.row);
   }
+  // Onto a bitmap that already holds a picture, the blend mixes with it.
+  Canvas blue;
+  blue.SetSize(4, 1);
+  blue.brush = kBlue;
+  blue.FillAll();
+  ReadPng(Path("alfa.png"), blue);
+  EXPECT_EQ(Row(blue), (std::vector<std::string>{"000000", "000080", "0000FF", "9C4E5E"}));
 }
 
 TEST_F(PictureTest, ReadPngBlendsEveryAlphaOfAWidePicture) {
