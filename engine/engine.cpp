@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/defaults.h"
@@ -81,9 +82,17 @@ void Engine::RunNow(const std::string& requested) {
   if (Contains(name, "&")) name = SplitLinkParameters(name, s.prm, s.prx, s.pry);
   name = ResolveScriptAlias(name);
   s.scriptName = name;
-  if (s.DefOn(def::Online)) FetchFile(name + ".scx");
   // A script that does not exist runs the lines already loaded again.
-  if (ScriptExists(name)) LoadScript(name);
+  if (s.DefOn(def::Online)) {
+    FetchFile(name + ".scx");
+    if (ScriptExists(name)) LoadScript(name);
+  } else {
+    // Read at once rather than asking first: a run pays for every file call.
+    const std::string path = s.GamePath(name + ".scx");
+    Lines lines;
+    if (ReadLines(path, lines)) s.script = std::move(lines);
+    else if (FileExists(path)) FailOpen(path);
+  }
 
   for (s.lineIndex = 0; s.lineIndex < static_cast<int>(s.script.size()); ++s.lineIndex)
     exec.ExecuteLine(s.script[s.lineIndex]);
@@ -108,14 +117,14 @@ void Engine::SaveRegisters() {
   // A register that holds a line break is stored with "§", the code that
   // means a line break, so that it stays one line of the file and the
   // registers after it keep their places.
+  const std::string path = s.GamePath(s.gameName + ".rgs");
+  auto hasBreak = [](const std::string& r) { return r.find_first_of("\r\n") != std::string::npos; };
+  if (std::none_of(s.regs.begin(), s.regs.end(), hasBreak)) return SaveLines(path, s.regs);
   Lines out = s.regs;
-  for (std::string& r : out) {
-    if (r.find_first_of("\r\n") == std::string::npos) continue;
-    r = ReplaceAll(ReplaceAll(ReplaceAll(r, "\r\n", std::string(1, kSection)), "\r",
-                              std::string(1, kSection)),
-                   "\n", std::string(1, kSection));
-  }
-  SaveLines(s.GamePath(s.gameName + ".rgs"), out);
+  const std::string section(1, kSection);
+  for (std::string& r : out)
+    if (hasBreak(r)) r = ReplaceAll(ReplaceAll(ReplaceAll(r, "\r\n", section), "\r", section), "\n", section);
+  SaveLines(path, out);
 }
 
 void Engine::SaveObjectTable() { SaveLines(s.GamePath(s.gameName + ".obx"), s.objx); }

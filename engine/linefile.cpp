@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/errors.h"
 
@@ -15,18 +13,18 @@ namespace kv {
 
 Lines SplitLines(std::string_view content) {
   Lines lines;
-  std::string cur;
-  for (size_t i = 0; i < content.size(); ++i) {
-    char c = content[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(cur));
-      cur.clear();
-      if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n') ++i;
-    } else {
-      cur += c;
+  size_t start = 0;
+  const size_t n = content.size();
+  while (start < n) {
+    size_t end = content.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(content.substr(start));
+      break;
     }
+    lines.emplace_back(content.substr(start, end - start));
+    start = end + 1;
+    if (content[end] == '\r' && start < n && content[start] == '\n') ++start;
   }
-  if (!cur.empty()) lines.push_back(std::move(cur));
   return lines;
 }
 
@@ -38,11 +36,31 @@ bool FileExists(const std::string& path) {
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 bool ReadBytes(const std::string& path, std::string& out) {
-  if (!FileExists(path)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  // One open, one fstat and one read: scripts are read on every run.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  std::string bytes;
+  bytes.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  bytes.resize(got);
+  out = std::move(bytes);
+  return true;
 }
 
 bool ReadLines(const std::string& path, Lines& out) {

@@ -101,8 +101,11 @@ void RegQuotient(Call& c) {
   int n = c.RegIndex(1);
   char sep = c.engine.decimalSeparator;
   double a, v;
-  if (!ParseDecimal(c.Reg(n), sep, a)) FailNotInteger(c.Reg(n));
-  if (!ParseDecimal(c.A(2), sep, v)) FailNotInteger(c.A(2));
+  auto fail = [](const std::string& t) {
+    throw EngineError("'" + t + "' n\xE3o \xE9 um n\xFAmero v\xE1lido");
+  };
+  if (!ParseDecimal(c.Reg(n), sep, a)) fail(c.Reg(n));
+  if (!ParseDecimal(c.A(2), sep, v)) fail(c.A(2));
   if (v == 0) throw EngineError("Divis\xE3o por zero");
   c.Reg(n) = GeneralFormat(a / v, sep);
 }

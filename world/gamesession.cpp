@@ -123,7 +123,7 @@ void ApplyLayout(Game& g, const std::string& file) {
 
   // i, j: the web page.
   d.Abok1.activePage = kPage2;
-  // MERGE ShowEmptyPage(g, r.Text(def::Background));
+  ShowEmptyPage(g, r.Text(def::Background));
   d.WebB.width = r.Num(def::Mode2Width) + 20;
   d.WebB.height = r.Num(def::Mode2Height) + 4;
 
@@ -132,7 +132,7 @@ void ApplyLayout(Game& g, const std::string& file) {
   d.Sbox2.width = r.Num(def::Mode3Width);
   d.Sbox2.height = r.Num(def::Mode3Height);
   d.Sbox2.colour = background;
-  // MERGE d.Sbox2.barColour = background;
+  d.Sbox2.barColour = background;
   d.TelMod3.left = 5;
   d.TelMod3.top = 5;
   d.TelMod3.width = d.Sbox2.width - 21;
@@ -141,7 +141,7 @@ void ApplyLayout(Game& g, const std::string& file) {
   // l: the map view.
   d.Sbc1.width = r.Num(def::MapWidth);
   d.Sbc1.height = r.Num(def::MapHeight);
-  // MERGE d.Sbc1.barColour = background;
+  d.Sbc1.barColour = background;
 
   // m: the command line.
   d.Input.left = r.Num(def::InputLeft);
@@ -297,7 +297,7 @@ void LoadGame(Game& g, const std::string& name) {
   ClearHotspots(g);
   g.hot.offsetX = g.hot.offsetY = 0;
   g.d.focus.clear();
-  // MERGE g.view()->ActivateWindow();
+  g.view()->ActivateWindow();
 }
 
 void FormDestroy(Game& g) {

@@ -1,11 +1,14 @@
 // kvtool: developer tools. "kvtool play GAME_FOLDER [--name NAME] [--typing]"
 // runs the headless player on a game folder, reading steps from standard input.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "tools/kvtool/demo_assets.h"
 #include "tools/kvtool/player.h"
 
 namespace {
@@ -16,6 +19,11 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "demo-assets") == 0) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    return kv::MakeDemoAssets(argv[2]);
+  }
   if (argc < 3 || std::strcmp(argv[1], "play") != 0) return Usage();
   std::string folder = argv[2], name = "kelvoria";
   bool typing = false;
@@ -24,6 +32,11 @@ int main(int argc, char** argv) {
     if (a == "--name" && i + 1 < argc) name = argv[++i];
     else if (a == "--typing") typing = true;
     else return Usage();
+  }
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    std::cerr << "kvtool: no game folder " << folder << "\n";
+    return 2;
   }
   // The window exists but is never shown.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
