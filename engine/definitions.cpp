@@ -93,8 +93,6 @@ void Engine::WriteBackDefs(int windowLeft, int windowTop, int areaWidth, int are
   s.defs[def::Posic] = s.posic;
   s.defs[def::AreaWidth] = IntText(areaWidth);
   s.defs[def::AreaHeight] = IntText(areaHeight);
-  SaveLines(s.ProgramPath(s.programName + ".ini"), s.defs);
-  if (!s.gameName.empty()) SaveLines(s.GamePath(s.gameName + ".ini"), s.defs);
 }
 
 namespace {

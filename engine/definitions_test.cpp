@@ -167,7 +167,7 @@ TEST_F(Definitions, Defini) {
   EXPECT_EQ(e.s.defs.size(), 107u);
 }
 
-TEST_F(Definitions, WriteBackSavesBothDefinitionFiles) {
+TEST_F(Definitions, WriteBackPutsTheVariablesIntoTheirLines) {
   e.s.gameName = "outro";
   e.s.registerCount = 300;
   e.s.iniScp = "i";
@@ -181,18 +181,12 @@ TEST_F(Definitions, WriteBackSavesBothDefinitionFiles) {
                           "900", "420"};
   for (int i = 0; i < 13; ++i) expected[i] = values[i];
   EXPECT_EQ(e.s.defs, expected);
-  EXPECT_EQ(LoadLines(dir / "kelvoria.ini"), expected);
-  EXPECT_EQ(LoadLines(dir / "outro.ini"), expected);
-  EXPECT_TRUE(EndsWith(ReadAll(dir / "outro.ini"), "---\r\n"));
-
-  // Without a game name only the program's file is written.
-  ScratchFolder other;
-  TestEngine e2;
-  e2.SetProgramPath(other / "kelvoria");
-  e2.LoadStartupDefs();
-  e2.s.gameName.clear();
-  e2.WriteBackDefs(0, 0, 1, 1);
-  EXPECT_EQ(other.Files(), std::vector<std::string>{"kelvoria.ini"});
+  // A table too short for them grows to hold them.
+  e.s.defs = {"a"};
+  e.WriteBackDefs(1, 2, 3, 4);
+  ASSERT_EQ(e.s.defs.size(), 13u);
+  EXPECT_EQ(e.s.defs[10], "p");
+  EXPECT_EQ(e.s.defs[12], "4");
 }
 
 class CommandTable : public EngineTest {

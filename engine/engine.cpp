@@ -30,6 +30,11 @@ void Engine::Act(std::function<void()> action) {
     return;
   }
   busy_ = true;
+  // Whatever leaves this loop, later actions must not find the engine busy.
+  struct Idle {
+    Engine& e;
+    ~Idle() { e.busy_ = e.inRun_ = false; }
+  } idle{*this};
   queue_.push_front(std::move(action));
   while (!queue_.empty()) {
     std::function<void()> next = std::move(queue_.front());
@@ -42,7 +47,6 @@ void Engine::Act(std::function<void()> action) {
     }
     inRun_ = false;
   }
-  busy_ = false;
 }
 
 void Engine::RunScript(const std::string& name) {

@@ -39,8 +39,8 @@ class Engine {
   void LoadStartupDefs();
   // Engine variables from Defs lines 5 to 10 (not the game name).
   void ReadVariablesFromDefs(const std::string& file);
-  // Writes the variables back into Defs and saves it (exit): to the start-up
-  // definitions file, and to the game's own when the game name is not empty.
+  // Writes the window position, the variables and the area size back into
+  // Defs (exit); the caller saves the table.
   void WriteBackDefs(int windowLeft, int windowTop, int areaWidth, int areaHeight);
 
   // --- Scripts ------------------------------------------------------------
@@ -98,7 +98,7 @@ class Engine {
   virtual void ClearScreens() {}
 
   // Decimal separator of the player's locale, used by "reg/".
-  char decimalSeparator = '.';
+  char decimalSeparator = LocaleDecimalSeparator();
 
   // The texts reported so far by the default ReportError (tests, headless).
   Lines reportedErrors;

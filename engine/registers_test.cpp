@@ -131,6 +131,7 @@ TEST(LocaleDecimalSeparator, FollowsTheEnvironmentWithoutChangingTheProcessLocal
   std::string saved = old ? old : "";
   setenv("LC_ALL", "C", 1);
   EXPECT_EQ(LocaleDecimalSeparator(), '.');
+  EXPECT_EQ(Engine().decimalSeparator, '.');  // an engine takes the locale's
   setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
   EXPECT_EQ(LocaleDecimalSeparator(), '.');
   // Where a Portuguese locale is installed, its separator is the comma.
@@ -138,6 +139,7 @@ TEST(LocaleDecimalSeparator, FollowsTheEnvironmentWithoutChangingTheProcessLocal
   if (locale_t pt = newlocale(LC_NUMERIC_MASK, "pt_BR.UTF-8", static_cast<locale_t>(0))) {
     freelocale(pt);
     EXPECT_EQ(LocaleDecimalSeparator(), ',');
+    EXPECT_EQ(Engine().decimalSeparator, ',');
   }
   if (old) setenv("LC_ALL", saved.c_str(), 1);
   else unsetenv("LC_ALL");

@@ -22,7 +22,8 @@ inline uint32_t GreyPixel(uint32_t px, int level) {
   const uint32_t s = 30 * ((px >> 16) & 255) + 59 * ((px >> 8) & 255) + 11 * (px & 255);
   const uint32_t q = (s * 5243) >> 19;
   const uint32_t rest = s - q * 100;
-  const int grey = static_cast<int>(q + (rest > 50) + ((rest == 50) & (q & 1)));
+  // Up when past the half, or at the half with q odd: rest + (q & 1) > 50.
+  const int grey = static_cast<int>(q + (rest + (q & 1) > 50));
   const uint32_t v = static_cast<uint32_t>(std::clamp(grey + level, 0, 255));
   return 0xFF000000u | v * 0x010101u;
 }
@@ -68,10 +69,7 @@ __attribute__((target("avx2"))) int GreyRowAvx2(uint32_t* p, int n, int level) {
                                          GreySums8(_mm256_loadu_si256(at + 1)));
     const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(s, by41944), 6);
     const __m256i rest = _mm256_sub_epi16(s, _mm256_mullo_epi16(q, by100));
-    const __m256i up = _mm256_or_si256(
-        _mm256_cmpgt_epi16(rest, fifty),
-        _mm256_and_si256(_mm256_cmpeq_epi16(rest, fifty),
-                         _mm256_cmpeq_epi16(_mm256_and_si256(q, one), one)));
+    const __m256i up = _mm256_cmpgt_epi16(_mm256_add_epi16(rest, _mm256_and_si256(q, one)), fifty);
     const __m256i v = _mm256_sub_epi16(_mm256_add_epi16(q, levels), up);
     __m256i bytes = _mm256_packus_epi16(v, v);
     bytes = _mm256_unpacklo_epi8(bytes, bytes);
@@ -99,10 +97,9 @@ void GreyRow(uint32_t* p, int n, int level) {
     const __m128i s = _mm_packs_epi32(GreySums(_mm_loadu_si128(at)), GreySums(_mm_loadu_si128(at + 1)));
     const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(s, by41944), 6);
     const __m128i rest = _mm_sub_epi16(s, _mm_mullo_epi16(q, by100));
-    // Comparisons give -1 where they hold, so subtracting rounds up.
-    const __m128i up = _mm_or_si128(
-        _mm_cmpgt_epi16(rest, fifty),
-        _mm_and_si128(_mm_cmpeq_epi16(rest, fifty), _mm_cmpeq_epi16(_mm_and_si128(q, one), one)));
+    // Up past the half, or at it with q odd; a comparison gives -1 where it
+    // holds, so subtracting it rounds up.
+    const __m128i up = _mm_cmpgt_epi16(_mm_add_epi16(rest, _mm_and_si128(q, one)), fifty);
     const __m128i v = _mm_sub_epi16(_mm_add_epi16(q, levels), up);
     // The saturating pack holds v inside 0 ... 255; then each byte fills a pixel.
     __m128i bytes = _mm_packus_epi16(v, v);

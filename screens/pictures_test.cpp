@@ -75,6 +75,7 @@ TEST_F(PictureTest, ReadPngBlendsOntoWhiteAndConvertsEveryKind) {
   } cases[] = {
       // Inverted alpha 0, 128 (over black: 128), 255 (white), 55.
       {"alfa.png", {"000000", "808080", "FFFFFF", "D3855E"}},
+      {"entrelacada.png", {"000000", "808080", "FFFFFF", "D3855E", "0000FF"}},
       // Palette with tRNS: the transparent entry comes out white.
       {"paleta.png", {"FF0000", "FFFFFF", "FF00FF"}},
       {"paleta2.png", {"FF00FF", "00FF00", "FF0000", "00FF00", "FF00FF"}},
@@ -92,6 +93,13 @@ TEST_F(PictureTest, ReadPngBlendsOntoWhiteAndConvertsEveryKind) {
     EXPECT_EQ(bitmap.Height(), 1);
     EXPECT_EQ(Row(bitmap), c.row);
   }
+  // Onto a bitmap that already holds a picture, the blend mixes with it.
+  Canvas blue;
+  blue.SetSize(4, 1);
+  blue.brush = kBlue;
+  blue.FillAll();
+  ReadPng(Path("alfa.png"), blue);
+  EXPECT_EQ(Row(blue), (std::vector<std::string>{"000000", "000080", "0000FF", "9C4E5E"}));
 }
 
 TEST_F(PictureTest, ReadPngBlendsEveryAlphaOfAWidePicture) {
@@ -184,6 +192,7 @@ TEST_F(PictureTest, LoadPictureReadsEveryKindAndKeepsTheTargetOnFailure) {
   target.pic.Clear();
   LoadPicture(g, "p\xF4rta.bmp", target);
   EXPECT_EQ(target.pic.Width(), 8);
+  std::filesystem::remove(Path("p\xF4rta.bmp"));  // the toolkit cannot name it to clean up
   LoadPicture(g, "anim.gif", target);  // the first of its two images
   EXPECT_EQ(target.pic.Width(), 4);
   EXPECT_EQ(target.pic.Pixel(3, 3), kGreen);

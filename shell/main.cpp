@@ -5,6 +5,7 @@
 
 #include "engine/strings.h"
 #include "screens/widgets/main_window.h"
+#include "shell/quit_signals.h"
 #include "shell/window_shell.h"
 #include "world/game.h"
 #include "world/gamesession.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   const std::string program = QCoreApplication::applicationFilePath().toStdString();
   game.Act([&game, &program] { kv::FormCreate(game, program); });
   window.ShowCentred();
+  kv::QuitOnTerminationSignals();
   const int status = app.exec();
   // Every way out (the exit button, the update hand-over, the system closing
   // the window) ends the loop here; the save runs once.

@@ -3,6 +3,10 @@
 #include "shell/window_shell.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -114,6 +118,43 @@ TEST_F(ShellWindow, ExitButtonClosesTheWindow) {
   EXPECT_TRUE(window->isVisible());
   Mouse(exit, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
   EXPECT_FALSE(window->isVisible());
+}
+
+// The demo game in the real window: a double-click on the opening picture
+// starts play, and the window takes the outline of the demo's background.
+TEST(DemoWindow, DoubleClickStartsPlayInTheShapedWindow) {
+  const char* source = std::getenv("KV_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  QTemporaryDir dir;
+  QDir game(QString(source) + "/game");
+  for (const QString& f : game.entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(game.filePath(f), dir.path() + "/" + f));
+  Game g;
+  MainWindow window(g);
+  g.SetView(&window);
+  WireWindowShell(window, g);
+  g.Act([&] { FormCreate(g, dir.path().toStdString() + "/kelvoria"); });
+  window.ShowCentred();
+  ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
+  EXPECT_TRUE(window.mask().isEmpty());  // a plain rectangle until play starts
+
+  QWidget* opening = window.WidgetOf("TelAber");
+  ASSERT_NE(opening, nullptr);
+  const QPoint at(450, 200);
+  QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(at), opening->mapToGlobal(QPointF(at)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(opening, &click);
+  ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
+  EXPECT_EQ(g.s.scriptName, "abertura");
+  EXPECT_EQ(g.d.Abok0.activePage, kPageDefault);
+  // The background's magenta corners and top notch are cut away.
+  const QRegion mask = window.mask();
+  EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+  EXPECT_FALSE(mask.contains(QPoint(899, 419)));
+  EXPECT_FALSE(mask.contains(QPoint(450, 1)));
+  EXPECT_TRUE(mask.contains(QPoint(450, 10)));
+  EXPECT_TRUE(mask.contains(QPoint(0, 210)));
+  EXPECT_EQ(window.size(), QSize(900, 420));
 }
 
 }  // namespace

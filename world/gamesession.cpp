@@ -137,6 +137,9 @@ void ApplyLayout(Game& g, const std::string& file) {
   d.TelMod3.top = 5;
   d.TelMod3.width = d.Sbox2.width - 21;
   d.TelMod3.height = d.Sbox2.height - 10;
+  // The canvas is drawn on before any mode switch sizes it (the opening
+  // script runs in mode "3"): it starts at its frame's size.
+  FillCanvas(d.TelMod3.pic, d.TelMod3.width, d.TelMod3.height, background, message);
 
   // l: the map view.
   d.Sbc1.width = r.Num(def::MapWidth);
@@ -177,6 +180,10 @@ void ApplyLayout(Game& g, const std::string& file) {
   d.lbFim.font.size = r.Num(def::ExitFontSize);
   d.lbFim.font.colour = r.Colour(def::ExitFontColour);
   d.lbFim.text = r.Text(def::ExitCaption);
+  // The label takes the width of its caption.
+  Canvas measure;
+  measure.font = d.lbFim.font;
+  d.lbFim.width = measure.TextWidth(d.lbFim.text) + 2;
   g.view()->Sync();
 }
 

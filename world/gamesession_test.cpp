@@ -1,12 +1,16 @@
 // Start-up, the start of play, reading the game files and the exit save.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "engine/defaults.h"
 #include "engine/linefile.h"
 #include "world/game.h"
 #include "world/gamesession.h"
+#include "world/objects.h"
 
 namespace kv {
 namespace {
@@ -279,6 +283,49 @@ TEST(Settings, FileValuesOverrideDefaultsAndMissingKeysKeepThem) {
   EXPECT_EQ(s.updaterToken, defaults.updaterToken);   // an empty value keeps the default
   EXPECT_EQ(s.homePage, defaults.homePage);
   EXPECT_EQ(defaults.updaterToken.size(), 7u);
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// The demo game, played for a while, then started again: play resumes from
+// the files written at exit.
+TEST(DemoGame, ResumesFromTheFilesSavedAtExit) {
+  const char* source = std::getenv("KV_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  QDir game(QString(source) + "/game");
+  for (const QString& f : game.entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(game.filePath(f), folder + f)) << f.toStdString();
+  const std::string program = folder.toStdString() + "kelvoria";
+
+  {
+    Game g;
+    g.Act([&] { FormCreate(g, program); });
+    g.Act([&] { TelAberDblClick(g); });
+    g.Act([&] { g.RunScript("novo"); });
+    g.Act([&] { g.RunScript("pegar&Prm=concha"); });
+    g.Act([&] { g.RunScript("vila"); });
+    ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
+    FormDestroy(g);
+  }
+
+  Game g;
+  g.Act([&] { FormCreate(g, program); });
+  g.Act([&] { TelAberDblClick(g); });
+  ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
+  EXPECT_EQ(g.s.posic, "vila");
+  EXPECT_EQ(g.s.regs[200], "jogando");
+  ASSERT_GE(FindObject(g, "concha"), 0);
+  EXPECT_EQ(g.s.objx[FindObject(g, "concha") * 8 + 3], "jog");
+  // The opening offers to continue where the player left.
+  bool offered = false;
+  for (const Hotspot& h : g.hot.entries) offered |= h.active && h.target == "@pos";
+  EXPECT_TRUE(offered);
 }
 
 }  // namespace

@@ -477,15 +477,15 @@ QImage Opening() {
   p.setRenderHint(QPainter::Antialiasing);
   Sky(p, 900, 420, QColor(8, 12, 40), QColor(60, 50, 100));
   Sea(p, 900, 300, 420, QColor(15, 35, 70));
-  Lighthouse(p, 170, 310, 210, true);
+  Lighthouse(p, 80, 310, 210, true);
   p.setPen(QColor(255, 230, 120));
   p.setFont(Font(54, true, true, "Liberation Serif"));
-  p.drawText(QRect(360, 60, 520, 70), Qt::AlignLeft, "Kelvoria");
+  p.drawText(QRect(170, 95, 360, 70), Qt::AlignLeft, "Kelvoria");
   p.setFont(Font(22, false, true, "Liberation Serif"));
   p.setPen(QColor(230, 230, 255));
-  p.drawText(QRect(365, 160, 520, 30), Qt::AlignLeft, "O farol apagado");
+  p.drawText(QRect(175, 170, 340, 30), Qt::AlignLeft, "O farol apagado");
   p.setFont(Font(15, false, false));
-  p.drawText(QRect(365, 320, 500, 24), Qt::AlignLeft,
+  p.drawText(QRect(30, 330, 360, 24), Qt::AlignLeft,
              QString::fromUtf8("Duplo clique na imagem para come\u00e7ar"));
   return img;
 }
@@ -546,14 +546,23 @@ int MakeDemoAssets(const std::string& folderArg) {
   ok &= Save(PanelButton("Objetos", true), folder + "bt-objetos-d.bmp", "BMP");
 
   // The opening screen's and the donation page's pictures.
-  ok &= Save(Banner(208, 57, QColor(20, 40, 80), QColor(255, 230, 120), "kelvoria", true, 30),
-             folder + "logo.png", "PNG");
+  {
+    QImage logo = Blank(208, 57, QColor(kMag));
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(QColor(20, 40, 80));
+    p.setPen(QColor(255, 230, 120));
+    p.drawRoundedRect(2, 2, 203, 52, 16, 16);
+    p.setFont(Font(30, true));
+    p.drawText(QRect(0, 0, 208, 57), Qt::AlignCenter, "kelvoria");
+    ok &= Save(logo, folder + "logo.png", "PNG");
+  }
   ok &= SaveGif(Banner(99, 38, QColor(150, 30, 30), Qt::white, "2023", false, 20),
                 folder + "selo.gif");
   ok &= Save(Banner(173, 28, QColor(30, 60, 40), QColor(220, 255, 220),
-                    QString::fromUtf8("Outros jogos"), true, 16),
+                    QString::fromUtf8("Outros jogos"), false, 16),
              folder + "outros.png", "PNG");
-  ok &= Save(Banner(82, 38, QColor(60, 60, 60), QColor(255, 255, 0), "motor", true, 18),
+  ok &= Save(Banner(82, 38, QColor(60, 60, 60), QColor(255, 255, 0), "motor", false, 18),
              folder + "motor.png", "PNG");
   {
     QImage img = Blank(50, 50, QColor(8, 12, 40));
@@ -561,7 +570,7 @@ int MakeDemoAssets(const std::string& folderArg) {
     Lighthouse(p, 25, 48, 28, true);
     ok &= Save(img, folder + "jogo.png", "PNG");
   }
-  ok &= Save(Banner(177, 89, QColor(30, 90, 60), Qt::white, "Obrigado!", true, 26),
+  ok &= Save(Banner(177, 89, QColor(30, 90, 60), Qt::white, "Obrigado!", false, 26),
              folder + "pix-ajuda.png", "PNG");
   ok &= Save(Banner(208, 208, QColor(240, 240, 240), QColor(20, 20, 20),
                     QString::fromUtf8("Pix\nautor@kelvoria\n.example.org"), false, 18),

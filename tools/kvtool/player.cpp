@@ -177,6 +177,8 @@ const StepEntry kSteps[] = {
 Player::Player(const std::string& folder, const std::string& name, bool typing, std::ostream& o)
     : out(o) {
   game.typingPauses = typing;
+  // Transcripts must not depend on the locale of the machine that plays them.
+  game.decimalSeparator = '.';
   window = std::make_unique<MainWindow>(game);
   game.SetView(window.get());
   // On the offscreen platform the window is shown to no one, but showing it
