@@ -1,13 +1,13 @@
-// Benchmark main: text measuring and drawing need a GUI application object
-// (offscreen is enough).
+// Benchmark main: text measuring and drawing need a GUI application object,
+// the window's widgets an application with widgets (offscreen is enough).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -20,6 +20,11 @@ int AddHotspot(Game& g, HotRange range, const std::string& picture, const std::s
 // A link's first argument names a picture file (rather than a text to draw).
 bool IsPictureName(const std::string& name);
 
+// The active hotspot of a surface's range whose rectangle holds (x, y),
+// edges included and shifted by the hit offsets; the highest slot where
+// rectangles overlap; -1 for none.
+int HotspotAt(const Game& g, HotSurface s, int x, int y);
+
 // Pointer move over a surface at (x, y) of that surface: finds the current
 // hotspot and sets the surface's pointer.
 void MouseMove(Game& g, HotSurface s, int x, int y);

@@ -70,22 +70,25 @@ bool IsWebAddress(const std::string& target) {
 
 }  // namespace
 
-void MouseMove(Game& g, HotSurface s, int x, int y) {
-  HotspotTable& t = g.hot;
-  Control& surface = ControlOf(g, s);
-  t.current = -1;
-  surface.cursor = DefaultPointer(g, s);
+int HotspotAt(const Game& g, HotSurface s, int x, int y) {
+  const HotspotTable& t = g.hot;
   const HotRange r = RangeOf(s);
+  int found = -1;
   // No early exit: where rectangles overlap, the highest slot wins.
   for (int i = HotspotTable::kFirst[r]; i <= HotspotTable::kLast[r]; ++i) {
     const Hotspot& h = t.entries[i];
-    if (!h.active) continue;
-    if (x >= h.left - t.offsetX && x <= h.left + h.width - t.offsetX && y >= h.top - t.offsetY &&
-        y <= h.top + h.height - t.offsetY) {
-      t.current = i;
-      surface.cursor = h.cursor;
-    }
+    if (h.active && x >= h.left - t.offsetX && x <= h.left + h.width - t.offsetX &&
+        y >= h.top - t.offsetY && y <= h.top + h.height - t.offsetY)
+      found = i;
   }
+  return found;
+}
+
+void MouseMove(Game& g, HotSurface s, int x, int y) {
+  Control& surface = ControlOf(g, s);
+  g.hot.current = HotspotAt(g, s, x, y);
+  surface.cursor =
+      g.hot.current < 0 ? DefaultPointer(g, s) : g.hot.entries[g.hot.current].cursor;
 }
 
 void MousePress(Game& g, HotSurface s, int x, int y) {

@@ -408,6 +408,7 @@ TEST_F(HotspotsTest, TargetsOfReleases) {
       {HotSurface::TelCmd, kRangeFnc, "sala", {"sala"}},
       {HotSurface::Imp, kRangePan, "http://exemplo.org/x", {"open http://exemplo.org/x"}},
       {HotSurface::Tela, kRangeTel, "ver:http://a", {"open ver:http://a"}},
+      {HotSurface::Tela3, kRangeMd3, "https://exemplo.org", {"open https://exemplo.org"}},
       {HotSurface::Tela, kRangeTel, "picFmap", {"map"}},
       {HotSurface::Tela3, kRangeMd3, "picFmap", {"script picFmap"}},
       {HotSurface::Tela3, kRangeMd3, "", {}},

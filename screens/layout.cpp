@@ -4,11 +4,8 @@
 
 #include "engine/errors.h"
 #include "screens/hotspots.h"
-#include "world/game.h"
-#if __has_include("screens/webpage.h")
 #include "screens/webpage.h"
-#define KV_HAS_WEBPAGE 1
-#endif
+#include "world/game.h"
 
 namespace kv {
 
@@ -16,14 +13,6 @@ namespace {
 
 QRgb Background(Game& g) { return ColourFromText(g.s.text.background); }
 QRgb TextColour(Game& g) { return ColourFromText(g.s.text.textColour); }
-
-void BeginWebPage(Game& g) {
-#ifdef KV_HAS_WEBPAGE
-  BeginPage(g);
-#else
-  (void)g;
-#endif
-}
 
 // The styles of the text settings that are on are added to a font; the ones
 // that are off leave it as it was.
@@ -118,7 +107,7 @@ void SwitchScreenMode(Game& g, const std::string& mode) {
     d.WebB.width = d.Abok1.width + 20;
     d.WebB.height = d.Abok1.height + 4;
     g.DeliverPendingEvents();
-    BeginWebPage(g);
+    BeginPage(g);
     d.focus = d.WebB.name;
   } else if (mode == "3") {
     d.Input.visible = false;
@@ -190,6 +179,13 @@ void PrepareScreens(Game& g) {
     c.font.colour = TextColour(g);
     c.brush = Background(g);
     AddTextStyles(g, c.font);
+    // A canvas that has no picture yet (play started in mode "3" without a
+    // switch) gets one of its frame's size in the background colour, so
+    // that the first run's drawing is not lost.
+    if (c.Empty()) {
+      c.SetSize(d.TelMod3.width, d.TelMod3.height);
+      c.FillAll();
+    }
     s.text.x = s.text.y = 0;
     s.memo3.clear();
   }
@@ -235,7 +231,7 @@ void PrepareScreens(Game& g) {
   if (letters.size() > 1 && letters[1] == 'I') in.font.italic = true;
   if (letters.size() > 2 && letters[2] == 'U') in.font.underline = true;
 
-  if (s.mode == "2") BeginWebPage(g);
+  if (s.mode == "2") BeginPage(g);
 }
 
 void ShowPictureScreen(Game& g) { g.d.Tela.pic.Draw(0, 0, g.d.BufTela); }

@@ -188,14 +188,6 @@ void Altura(Call& c) {
   if (!pic.Empty()) pic.SetSize(pic.Width(), d.TelMod3.height);
 }
 
-void RetMode(Call& c) {
-  Game& g = G(c);
-  ShowModePage(g);
-  g.view()->Sync();
-}
-
-void ClearTotal(Call& c) { ClearAllScreens(G(c)); }
-
 const Command kLayoutCommands[] = {
     {"modo=", Modo},          {"setmode=", Modo},         {"setfoco=", SetFoco},
     {"loadpainel=", LoadPainel}, {"ldpan=", LoadPainel},  {"defpainel=", DefPainel},
@@ -203,8 +195,9 @@ const Command kLayoutCommands[] = {
     {"definput=", DefInput},  {"defvisor=", DefVisor},    {"defweb=", DefWeb},
     {"barratop", BarraTop},   {"telacorfnd=", TelaCorFnd}, {"telacortxt=", TelaCorTxt},
     {"telafntnome=", TelaFntNome}, {"telafntalt=", TelaFntAlt}, {"altura=", Altura},
-    {"retmode", RetMode},     {"retmodo", RetMode},       {"cleartotal", ClearTotal},
 };
+// "retmode"/"retmodo" and "cleartotal" are flow words of the engine; they
+// reach ShowModePage and ClearAllScreens through the game's hooks.
 
 }  // namespace
 

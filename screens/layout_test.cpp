@@ -77,6 +77,16 @@ TEST_F(Layout, CanvasIsSizedBySwitchAndOnlyItsFrameByLaterRuns) {
   EXPECT_EQ(c.pic.Pixel(650, 5), qRgb(255, 0, 0));
 }
 
+TEST_F(Layout, CanvasWithoutPictureGetsOneOfItsFrameSize) {
+  // Play starts in mode "3" without a switch: the first run draws on it.
+  g.s.mode = "3";
+  g.d.Abok1.activePage = kPage3;
+  Run({});
+  EXPECT_EQ(g.d.TelMod3.pic.image.size(), QSize(649, 390));
+  EXPECT_EQ(g.d.TelMod3.pic.Pixel(648, 389), kGreen);
+  EXPECT_EQ(g.d.Tela3.pic.image.size(), QSize(649, 390));
+}
+
 TEST_F(Layout, CanvasHeightFallsBackToTheBoxHeight) {
   Run({"setmode= 3", "altura= 800"});
   EXPECT_EQ(g.d.TelMod3.height, 800);
@@ -283,9 +293,32 @@ TEST_F(Layout, ModePageComesBackAfterAnotherPage) {
   EXPECT_EQ(g.d.Abok1.activePage, kPage3);
 }
 
+// A red background picture whose top rows are magenta (cut from the shape).
+void WriteBackground(Game& g, const std::string& name, QSize size, QRgb colour) {
+  QImage img(size, QImage::Format_RGB32);
+  img.fill(colour);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < size.width(); ++x) img.setPixel(x, y, kMagenta);
+  ASSERT_TRUE(img.save(QString::fromStdString(g.s.GamePath(name)), "BMP"));
+}
+
+TEST_F(Layout, NewBackgroundPictureGivesTheWindowItsSizeAndShape) {
+  WriteBackground(g, "fundo.bmp", QSize(800, 400), qRgb(255, 0, 0));
+  Run({"loadpainel= fundo.bmp"});
+  EXPECT_TRUE(g.reportedErrors.empty());
+  EXPECT_EQ(QSize(g.d.Abok0.width, g.d.Abok0.height), QSize(800, 400));
+  EXPECT_EQ(QSize(g.d.Imp.width, g.d.Imp.height), QSize(800, 400));
+  EXPECT_EQ(g.d.Imp.pic.Pixel(5, 50), qRgb(255, 0, 0));
+  EXPECT_EQ(g.d.Imp.pic.image.format(), QImage::Format_RGB32);
+  ASSERT_TRUE(g.d.windowShaped);
+  ASSERT_FALSE(g.d.windowRegion.empty());
+  EXPECT_EQ(g.d.windowRegion.front(), QRect(0, 10, 800, 1));
+}
+
 TEST_F(Layout, BackgroundPictureArgumentsAreSeparatedFromTheShapeSwitch) {
+  WriteBackground(g, "fundo.bmp", QSize(900, 420), qRgb(0, 0, 255));
   // The shape switch is no number and does not stop the command.
-  Run({"defpainel= fundo.png,on,,,Times New Roman,14,00FF00,bIu"});
+  Run({"defpainel= fundo.bmp,on,,,Times New Roman,14,00FF00,bIu"});
   EXPECT_TRUE(g.reportedErrors.empty());
   const FontSpec& f = g.d.Tela.pic.font;
   EXPECT_EQ(f.name, "Times New Roman");
@@ -293,12 +326,26 @@ TEST_F(Layout, BackgroundPictureArgumentsAreSeparatedFromTheShapeSwitch) {
   EXPECT_EQ(f.colour, qRgb(0, 255, 0));
   EXPECT_TRUE(!f.bold && f.italic && !f.underline);
   EXPECT_EQ(g.d.Abok1.top, 10);
+  EXPECT_EQ(g.d.Imp.pic.Pixel(5, 50), qRgb(0, 0, 255));
+  EXPECT_TRUE(g.d.windowShaped);
 
-  Run({"defpainel= ,20,600,300"});
+  // Numbers place the screen area and size the window area and the
+  // picture screen; without "on" the window keeps its shape as it is.
+  g.d.windowShaped = false;
+  WriteBackground(g, "outro.bmp", QSize(900, 420), qRgb(255, 0, 0));
+  Run({"defpainel= outro.bmp,20,600,300"});
   EXPECT_EQ(g.d.Abok1.top, 20);
   EXPECT_EQ(g.d.Abok1.left, 600);
   EXPECT_EQ(QSize(g.d.Abok0.width, g.d.Abok0.height), QSize(600, 300));
   EXPECT_EQ(QSize(g.d.Tela.width, g.d.Tela.height), QSize(600, 300));
+  EXPECT_EQ(g.d.Imp.pic.Pixel(5, 50), qRgb(255, 0, 0));
+  EXPECT_FALSE(g.d.windowShaped);
+
+  // The picture named by the definitions counts as shown already.
+  g.s.defs[def::PanelShown] = "fundo.bmp";
+  Run({"defpainel= fundo.bmp,on"});
+  EXPECT_EQ(g.d.Imp.pic.Pixel(5, 50), qRgb(255, 0, 0));
+  EXPECT_FALSE(g.d.windowShaped);
 }
 
 }  // namespace

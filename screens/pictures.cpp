@@ -2,6 +2,7 @@
 // and the overlay.
 #include "screens/pictures.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 
@@ -25,8 +26,13 @@ std::string FileNamePart(const std::string& name) {
 // cannot be decoded leaves the picture as it was. Pictures with alpha are
 // laid over white, as PNG pictures are.
 void ReadWithToolkit(const std::string& path, const char* format, Canvas& pic) {
-  if (!FileExists(path)) return;
-  QImageReader reader(QString::fromLocal8Bit(path.c_str()), format);
+  // The bytes are read here, by the same path every other game file is
+  // opened with, so a name with accents finds the same file.
+  std::string bytes;
+  if (!ReadBytes(path, bytes)) return;
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, format);
   reader.setAutoDetectImageFormat(false);
   QImage image = reader.read();
   if (image.isNull()) return;

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 #include "engine/defaults.h"
 #include "engine/errors.h"
@@ -72,6 +75,7 @@ TEST_F(PictureTest, ReadPngBlendsOntoWhiteAndConvertsEveryKind) {
   } cases[] = {
       // Inverted alpha 0, 128 (over black: 128), 255 (white), 55.
       {"alfa.png", {"000000", "808080", "FFFFFF", "D3855E"}},
+      {"entrelacada.png", {"000000", "808080", "FFFFFF", "D3855E", "0000FF"}},
       // Palette with tRNS: the transparent entry comes out white.
       {"paleta.png", {"FF0000", "FFFFFF", "FF00FF"}},
       {"paleta2.png", {"FF00FF", "00FF00", "FF0000", "00FF00", "FF00FF"}},
@@ -89,6 +93,35 @@ TEST_F(PictureTest, ReadPngBlendsOntoWhiteAndConvertsEveryKind) {
     EXPECT_EQ(bitmap.Height(), 1);
     EXPECT_EQ(Row(bitmap), c.row);
   }
+  // Onto a bitmap that already holds a picture, the blend mixes with it.
+  Canvas blue;
+  blue.SetSize(4, 1);
+  blue.brush = kBlue;
+  blue.FillAll();
+  ReadPng(Path("alfa.png"), blue);
+  EXPECT_EQ(Row(blue), (std::vector<std::string>{"000000", "000080", "0000FF", "9C4E5E"}));
+}
+
+TEST_F(PictureTest, ReadPngBlendsEveryAlphaOfAWidePicture) {
+  // Wide rows go through the fast path, their ends through the plain one;
+  // both must give the formula's values for every alpha and channel value.
+  QImage image(37, 256, QImage::Format_ARGB32);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 37; ++x)
+      image.setPixel(x, y, qRgba((x * 7 + y) % 256, (x * 13 + 2 * y) % 256, (255 - x * 5) % 256, y));
+  ASSERT_TRUE(image.save(QString::fromStdString(Path("largo.png")), "png"));
+  Canvas bitmap;
+  ReadPng(Path("largo.png"), bitmap);
+  ASSERT_EQ(bitmap.Width(), 37);
+  int wrong = 0;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 37; ++x) {
+      const QRgb in = image.pixel(x, y);
+      const int a = 255 - qAlpha(in);  // the inverted alpha, over white
+      auto mix = [a](int v) { return (a * 255 + (255 - a) * v) / 255; };
+      if (bitmap.Pixel(x, y) != qRgb(mix(qRed(in)), mix(qGreen(in)), mix(qBlue(in)))) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(PictureTest, ReadPngFailuresEndTheRunWithTheirTexts) {
@@ -154,6 +187,12 @@ TEST_F(PictureTest, LoadPictureReadsEveryKindAndKeepsTheTargetOnFailure) {
   LoadPicture(g, "porta.bmp", target);
   EXPECT_EQ(Row(target.pic), (std::vector<std::string>{"0000FF", "0000FF", "0000FF", "0000FF",
                                                         "FF00FF", "FF00FF", "FF00FF", "FF00FF"}));
+  // A name with accents (Windows-1252 bytes, as the scripts write it).
+  std::filesystem::copy_file(Path("porta.bmp"), Path("p\xF4rta.bmp"));
+  target.pic.Clear();
+  LoadPicture(g, "p\xF4rta.bmp", target);
+  EXPECT_EQ(target.pic.Width(), 8);
+  std::filesystem::remove(Path("p\xF4rta.bmp"));  // the toolkit cannot name it to clean up
   LoadPicture(g, "anim.gif", target);  // the first of its two images
   EXPECT_EQ(target.pic.Width(), 4);
   EXPECT_EQ(target.pic.Pixel(3, 3), kGreen);
@@ -276,11 +315,13 @@ TEST_F(PictureTest, OverlayIsDrawnAtTheEndOfEveryRunUntilOff) {
   EXPECT_EQ(g.d.BufTela.Pixel(500, 10), kGreen);
   EXPECT_EQ(g.d.BufTela.Pixel(504, 14), kBlue);  // magenta centre left out
 
+  // A run may prepare the buffer as it likes; the overlay comes back on top.
   g.d.BufTela.FillAll();
   g.Act([&] { g.RunScript("vazio"); });
   EXPECT_EQ(g.d.BufTela.Pixel(500, 10), kGreen);
   EXPECT_EQ(g.d.BufTela.Pixel(509, 19), kGreen);
-  EXPECT_EQ(g.d.BufTela.Pixel(510, 20), kBlue);
+  EXPECT_NE(g.d.BufTela.Pixel(510, 20), kGreen);
+  EXPECT_NE(g.d.BufTela.Pixel(504, 14), kGreen);
 
   // In another mode only "off" counts.
   g.s.mode = "2";
@@ -289,7 +330,7 @@ TEST_F(PictureTest, OverlayIsDrawnAtTheEndOfEveryRunUntilOff) {
   g.s.mode = "1";
   g.d.BufTela.FillAll();
   g.Act([&] { g.RunScript("vazio"); });
-  EXPECT_EQ(g.d.BufTela.Pixel(500, 10), kBlue);
+  EXPECT_NE(g.d.BufTela.Pixel(500, 10), kGreen);
   EXPECT_EQ(g.hudX, 500);
   EXPECT_TRUE(g.reportedErrors.empty());
 }
@@ -362,6 +403,33 @@ TEST_F(PictureTest, GreyAndTint) {
                                                : g.d.BufTela;
     EXPECT_EQ(Hex(canvas.Pixel(0, 0)), Hex(c.after));
     EXPECT_EQ(Hex(canvas.Pixel(canvas.Width() - 1, canvas.Height() - 1)), Hex(c.after));
+  }
+}
+
+TEST_F(PictureTest, GreyMatchesTheFormulaForManyColours) {
+  // Every pixel of the screen a different colour, so that every lane of the
+  // fast path and the row ends meet halves, near-halves and the limits.
+  g.s.mode = "1";
+  Canvas& buf = g.d.BufTela;
+  auto colour = [](int x, int y) {
+    const int i = y * 670 + x;
+    return qRgb(i % 256, (i / 256 * 37) % 256, (i * 7 / 3) % 256);
+  };
+  for (int level : {0, 20, -13}) {
+    SCOPED_TRACE(level);
+    for (int y = 0; y < 280; ++y)
+      for (int x = 0; x < 670; ++x) buf.image.setPixel(x, y, colour(x, y));
+    Line("cinza= tel,0," + IntText(level));
+    int wrong = 0;
+    for (int y = 0; y < 280; ++y)
+      for (int x = 0; x < 670; ++x) {
+        const QRgb c = colour(x, y);
+        // The division is exact in doubles at halves; nearbyint rounds them to even.
+        const double grey = (30 * qRed(c) + 59 * qGreen(c) + 11 * qBlue(c)) / 100.0;
+        const int v = std::clamp(static_cast<int>(std::nearbyint(grey)) + level, 0, 255);
+        if (buf.Pixel(x, y) != qRgb(v, v, v)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "screens/shape.h"
 
+#include <algorithm>
+
 #include "world/game.h"
 
 namespace kv {
@@ -11,17 +13,18 @@ std::vector<QRect> RegionFromPicture(const QImage& picture, int width, int heigh
                          : picture.convertToFormat(QImage::Format_RGB32);
   // Pixels beyond the picture count as opaque: the window's own background
   // shows there, and a missing picture leaves a plain rectangle.
-  auto opaque = [&img](int x, int y) {
-    if (x >= img.width() || y >= img.height()) return true;
-    const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    return (row[x] & 0xFFFFFF) != (kMagenta & 0xFFFFFF);
-  };
   for (int y = 0; y < height; ++y) {
+    const QRgb* row =
+        y < img.height() ? reinterpret_cast<const QRgb*>(img.constScanLine(y)) : nullptr;
+    const int inside = row ? std::min(width, img.width()) : 0;
+    auto opaque = [row, inside](int x) {
+      return x >= inside || (row[x] & 0xFFFFFF) != (kMagenta & 0xFFFFFF);
+    };
     int x = 0;
     while (x < width) {
-      const bool kind = opaque(x, y);
+      const bool kind = opaque(x);
       int end = x + 1;
-      while (end < width && opaque(end, y) == kind) ++end;
+      while (end < width && opaque(end) == kind) ++end;
       if (kind) rects.emplace_back(x, y, end - x, 1);
       x = end;
     }

@@ -22,7 +22,7 @@ class View {
   // The window takes the shape of Display::windowRegion (or loses it).
   virtual void ApplyWindowShape() {}
   // The window moves to Display::windowLeft, windowTop (dragging).
-  virtual void MoveWindow() {}
+  virtual void MoveWindow() { Sync(); }
   // Ends the program (the main window is destroyed and saves).
   virtual void Quit() {}
   // The web view shows an HTML text (Windows-1252) without a file.

@@ -57,6 +57,21 @@ def png(width, height, depth, colour_type, rows, extra=b""):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def png_interlaced(width, height, rows):
+    """8-bit RGBA with Adam7 interlacing; rows: lists of (r, g, b, a)."""
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2),
+              (0, 1, 1, 2)]
+    raw = b""
+    for x0, y0, dx, dy in passes:
+        if x0 >= width or y0 >= height:
+            continue  # an empty pass is left out
+        for y in range(y0, height, dy):
+            raw += b"\x00" + bytes(flat(rows[y][x] for x in range(x0, width, dx)))
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 1)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+            chunk(b"IEND", b""))
+
+
 def flat(pixels):
     return [s for p in pixels for s in p]
 
@@ -183,6 +198,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     # Colour with alpha: the blend values.
     write("alfa.png", png(4, 1, 8, 6, [flat(RGBA_ROW)]))
+    # The same pixels and one opaque blue, interlaced.
+    write("entrelacada.png", png_interlaced(5, 1, [RGBA_ROW + [(0, 0, 255, 255)]]))
     # Palette with a transparency chunk: red opaque, green transparent,
     # magenta without an entry (opaque).
     plte = chunk(b"PLTE", bytes(RED + GREEN + MAGENTA))
@@ -214,6 +231,8 @@ def main():
     write("porta.bmp", bmp(8, 4, lambda x, y: BLUE if x < 4 else MAGENTA))
     # The overlay: 10 x 10 green square with a magenta centre.
     write("hud.bmp", bmp(10, 10, lambda x, y: MAGENTA if 3 <= x < 7 and 3 <= y < 7 else GREEN))
+    # A window background: 900 x 420, dark blue.
+    write("fundo.png", png(900, 420, 8, 2, [flat([(16, 32, 64)] * 900)] * 420))
     # GIF with two images: green, then blue.
     write("anim.gif", gif(4, 4, [[1] * 16, [2] * 16], [BLACK, GREEN, BLUE, WHITE]))
 

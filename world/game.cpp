@@ -1,5 +1,7 @@
 #include "world/game.h"
 
+#include <fstream>
+
 #include "engine/linefile.h"
 #include "screens/hotspots.h"
 #include "screens/layout.h"
@@ -27,11 +29,11 @@ void Game::ReportError(const std::string& text) {
 void Game::DebugLog(const std::string& line) {
   debugLines.push_back(line);
   if (s.programFolder.empty()) return;
-  try {
-    SaveLines(s.ProgramPath("debug.txt"), debugLines);
-  } catch (const std::exception&) {
-    // The log must never stop the game; the lines stay in memory.
-  }
+  // A plain rewrite, not the synced save of the game's state: the log is
+  // written a dozen times during start-up and must not make it wait for the
+  // disk. It must never stop the game either; the lines stay in memory.
+  std::ofstream out(s.ProgramPath("debug.txt"), std::ios::binary | std::ios::trunc);
+  for (const std::string& l : debugLines) out << l << "\r\n";
 }
 
 void Game::DeliverPendingEvents() {

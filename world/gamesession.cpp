@@ -123,7 +123,7 @@ void ApplyLayout(Game& g, const std::string& file) {
 
   // i, j: the web page.
   d.Abok1.activePage = kPage2;
-  // MERGE ShowEmptyPage(g, r.Text(def::Background));
+  ShowEmptyPage(g, r.Text(def::Background));
   d.WebB.width = r.Num(def::Mode2Width) + 20;
   d.WebB.height = r.Num(def::Mode2Height) + 4;
 
@@ -132,16 +132,19 @@ void ApplyLayout(Game& g, const std::string& file) {
   d.Sbox2.width = r.Num(def::Mode3Width);
   d.Sbox2.height = r.Num(def::Mode3Height);
   d.Sbox2.colour = background;
-  // MERGE d.Sbox2.barColour = background;
+  d.Sbox2.barColour = background;
   d.TelMod3.left = 5;
   d.TelMod3.top = 5;
   d.TelMod3.width = d.Sbox2.width - 21;
   d.TelMod3.height = d.Sbox2.height - 10;
+  // The canvas is drawn on before any mode switch sizes it (the opening
+  // script runs in mode "3"): it starts at its frame's size.
+  FillCanvas(d.TelMod3.pic, d.TelMod3.width, d.TelMod3.height, background, message);
 
   // l: the map view.
   d.Sbc1.width = r.Num(def::MapWidth);
   d.Sbc1.height = r.Num(def::MapHeight);
-  // MERGE d.Sbc1.barColour = background;
+  d.Sbc1.barColour = background;
 
   // m: the command line.
   d.Input.left = r.Num(def::InputLeft);
@@ -177,6 +180,10 @@ void ApplyLayout(Game& g, const std::string& file) {
   d.lbFim.font.size = r.Num(def::ExitFontSize);
   d.lbFim.font.colour = r.Colour(def::ExitFontColour);
   d.lbFim.text = r.Text(def::ExitCaption);
+  // The label takes the width of its caption.
+  Canvas measure;
+  measure.font = d.lbFim.font;
+  d.lbFim.width = measure.TextWidth(d.lbFim.text) + 2;
   g.view()->Sync();
 }
 
@@ -297,7 +304,7 @@ void LoadGame(Game& g, const std::string& name) {
   ClearHotspots(g);
   g.hot.offsetX = g.hot.offsetY = 0;
   g.d.focus.clear();
-  // MERGE g.view()->ActivateWindow();
+  g.view()->ActivateWindow();
 }
 
 void FormDestroy(Game& g) {

@@ -39,16 +39,16 @@ void LoadDesignPictures(Game& g) {
   Display& d = g.d;
   const Settings& st = g.shell.settings;
   struct { Control& c; std::string file; } pictures[] = {
-      {d.Imp, "painel.bmp"},       {d.TelAber, "abertura.jpg"}, {d.Image1, "logo.png"},
+      {d.Imp, "painel.png"},       {d.TelAber, "abertura.jpg"}, {d.Image1, "logo.png"},
       {d.Image2, "selo.gif"},      {d.Image3, "outros.png"},    {d.Image4, "motor.png"},
       {d.Image5, "jogo.png"},      {d.Image6, "pix-ajuda.png"}, {d.Image7, st.payPicture},
       {d.Image9, "pix-fim.jpg"}};
   for (auto& p : pictures) {
-    // A damaged design picture leaves its control empty; the game goes on.
+    // A missing or damaged design picture leaves its control empty (the
+    // loader logs a missing file); the game goes on.
     try {
       LoadPicture(g, p.file, p.c);
-    } catch (const std::exception& e) {
-      g.DebugLog(e.what());
+    } catch (const std::exception&) {
     }
   }
   d.Label1.text = st.homeText;
@@ -94,8 +94,7 @@ namespace {
 void ShowExitPicture(Game& g, const std::string& prefix, const std::string& sound) {
   try {
     LoadPicture(g, prefix + g.shell.exitPicture, g.d.btFim);
-  } catch (const std::exception& e) {
-    g.DebugLog(e.what());
+  } catch (const std::exception&) {
   }
   try {
     g.PlaySoundFile(sound);

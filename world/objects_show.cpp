@@ -100,9 +100,8 @@ void ShowObject(Call& c) {
                      : target == "fnc" ? &g.d.BufFunc
                      : target == "pan" ? &g.d.Imp.pic
                                        : nullptr;
-      if (!onto) return;
       LoadPicture(g, ObjectLine(g, i, obj::Picture), g.d.BufShp);
-      onto->StretchDraw(QRect(x, y, c.IntOr(6, 180), c.IntOr(7, 180)), g.d.BufShp.pic);
+      if (onto) onto->StretchDraw(QRect(x, y, c.IntOr(6, 180), c.IntOr(7, 180)), g.d.BufShp.pic);
     }
   } else if (mode == "2") {
     if (part == "tit") {

@@ -1,6 +1,7 @@
 #include "screens/widgets/main_window.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 
 #include "screens/hotspots.h"
 #include "screens/widgets/surfaces.h"
+#include "shell/open_document.h"
 #include "world/game.h"
 #include "world/gamesession.h"
 #include "world/parser.h"
@@ -151,7 +153,6 @@ void MainWindow::Build() {
         m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m->setUndoRedoEnabled(false);
-        m->viewport()->setCursor(Qt::ArrowCursor);
         it.w = m;
         break;
       }
@@ -325,6 +326,8 @@ void MainWindow::Pause(int ms) {
 }
 
 void MainWindow::ApplyWindowShape() {
+  // The offscreen platform of the headless player has no window shapes.
+  if (QGuiApplication::platformName() == "offscreen") return;
   if (!d_.windowShaped) {
     clearMask();
     return;
@@ -335,6 +338,10 @@ void MainWindow::ApplyWindowShape() {
 }
 
 void MainWindow::Quit() { close(); }
+
+void MainWindow::OpenDocument(const std::string& target, const std::string& params) {
+  OpenWithSystem(target, params);
+}
 
 void MainWindow::ShowHtml(const std::string& html) {
   if (web_) web_->ShowHtml(ToQt(html));
@@ -361,6 +368,12 @@ void MainWindow::Sync() {
     lastFocus_ = d_.focus;
     if (QWidget* w = WidgetOf(d_.focus)) w->setFocus(Qt::OtherFocusReason);
   }
+  if (paintNow_) {
+    // A changed text is painted at once (only what changed), so that the
+    // typewriter shows each letter while it pauses without handling events.
+    paintNow_ = false;
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+  }
 }
 
 void MainWindow::SyncItem(Item& it) {
@@ -372,6 +385,14 @@ void MainWindow::SyncItem(Item& it) {
 
   QRect frame(c.left, c.top, std::max(0, c.width), std::max(0, c.height));
   if (c.autoSize && !c.pic.Empty()) frame.setSize(c.pic.image.size());
+  if (c.kind == ControlKind::Label && !c.wordWrap && !c.text.empty()) {
+    // A caption is never cut: the label grows to its text.
+    if (fresh || c.text != last.text || !(c.font == last.font)) {
+      QFontMetrics m(ToQFont(c.font));
+      captionWidth_[&it - items_.data()] = m.horizontalAdvance(ToQt(c.text));
+    }
+    frame.setWidth(std::max(frame.width(), captionWidth_[&it - items_.data()]));
+  }
   if (fresh || frame != last.geometry) {
     last.geometry = frame;
     w->setGeometry(frame);
@@ -420,6 +441,8 @@ void MainWindow::SyncItem(Item& it) {
   if (fresh || c.cursor != last.cursor) {
     last.cursor = c.cursor;
     w->setCursor(CursorOfKind(c.cursor));
+    if (c.kind == ControlKind::Memo)
+      static_cast<QPlainTextEdit*>(w)->viewport()->setCursor(CursorOfKind(c.cursor));
   }
   if (it.pages && (fresh || c.activePage != last.page)) {
     last.page = c.activePage;
@@ -439,24 +462,28 @@ void MainWindow::SyncText(Item& it) {
     return;
   }
   if (!it.fresh && c.text == it.last.text) return;
+  const std::string before = std::move(it.last.text);
   it.last.text = c.text;
   if (c.kind == ControlKind::Label) {
     static_cast<QLabel*>(it.w)->setText(ToQt(c.text));
     return;
   }
   auto* m = static_cast<QPlainTextEdit*>(it.w);
-  const QString now = MemoText(c.text);
-  const QString shown = m->toPlainText();
-  if (!shown.isEmpty() && now.startsWith(shown)) {
-    // Text written letter by letter only grows: add the new part.
+  if (!before.empty() && c.text.size() > before.size() &&
+      c.text.compare(0, before.size(), before) == 0) {
+    // Text written letter by letter only grows: add the new part. A line
+    // break whose CR was shown already adds nothing for its LF.
+    std::string added = c.text.substr(before.size());
+    if (before.back() == '\r' && added.front() == '\n') added.erase(0, 1);
     QTextCursor end(m->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(now.mid(shown.size()));
+    end.insertText(MemoText(added));
   } else {
-    m->setPlainText(now);
+    m->setPlainText(MemoText(c.text));
   }
   m->moveCursor(QTextCursor::End);
   m->ensureCursorVisible();
+  paintNow_ = true;
   // A change of the full-text page brings the keyboard back to the command
   // line (the focus step at the end of Sync carries it out).
   if (&c == &d_.MsgMd0 && !c.text.empty() && d_.Shown(d_.Input)) d_.focus = d_.Input.name;

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "screens/display.h"
@@ -38,6 +39,7 @@ class MainWindow : public QWidget, public View {
   void Quit() override;
   void ShowHtml(const std::string& html) override;
   void ActivateWindow() override;
+  void OpenDocument(const std::string& target, const std::string& params) override;
 
   // Opens the window centred on the screen.
   void ShowCentred();
@@ -85,6 +87,7 @@ class MainWindow : public QWidget, public View {
   Game& g_;
   Display& d_;
   std::vector<Item> items_;
+  std::unordered_map<size_t, int> captionWidth_;  // labels, by item
   WebViewWidget* web_ = nullptr;
   QLineEdit* input_ = nullptr;
   QWidget* page_ = nullptr;
@@ -93,6 +96,7 @@ class MainWindow : public QWidget, public View {
   std::string lastFocus_;
   QPoint lastPos_;
   bool restack_ = false;
+  bool paintNow_ = false;
 };
 
 }  // namespace kv

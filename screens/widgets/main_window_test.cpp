@@ -10,9 +10,11 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "screens/hotspots.h"
 #include "screens/layout_testing.h"
+#include "world/gamesession.h"
 
 namespace kv {
 namespace {
@@ -70,6 +72,16 @@ TEST_F(Window, BorderlessClientAreaOfTheGame) {
   EXPECT_FALSE(Seen("TelAber"));
 }
 
+TEST_F(Window, WindowTakesAndLosesItsShape) {
+  g.d.windowShaped = true;
+  g.d.windowRegion = {QRect(0, 10, 900, 1), QRect(5, 11, 800, 409)};
+  window->ApplyWindowShape();
+  EXPECT_EQ(window->mask(), QRegion(QRect(0, 10, 900, 1)) + QRegion(QRect(5, 11, 800, 409)));
+  g.d.windowShaped = false;
+  window->ApplyWindowShape();
+  EXPECT_TRUE(window->mask().isEmpty());
+}
+
 TEST_F(Window, WidgetsFollowEachScreenMode) {
   struct Case {
     const char* mode;
@@ -97,7 +109,11 @@ TEST_F(Window, WidgetsFollowEachScreenMode) {
       SCOPED_TRACE(ctl->name);
       QRect frame = ctl->Frame();
       if (ctl->autoSize && !ctl->pic.Empty()) frame.setSize(ctl->pic.image.size());
-      EXPECT_EQ(W(ctl->name.c_str())->geometry(), frame);
+      QRect shown = W(ctl->name.c_str())->geometry();
+      // A caption may widen its label; nothing else differs from the model.
+      if (ctl->kind == ControlKind::Label && shown.width() > frame.width())
+        frame.setWidth(shown.width());
+      EXPECT_EQ(shown, frame);
       EXPECT_TRUE(Seen(ctl->name.c_str()));
     }
   }
@@ -187,6 +203,48 @@ TEST_F(Window, PointerOverThePictureScreenFindsItsHotspot) {
   EXPECT_EQ(tela->cursor().shape(), Qt::PointingHandCursor);
 }
 
+TEST_F(Window, WheelOverTheCanvasScrollsItAndElsewhereNot) {
+  window->ShowCentred();
+  Run({"setmode= 3", "altura= 900"});
+  auto* box = static_cast<QScrollArea*>(W("Sbox2"));
+  auto wheel = [](QWidget* w, QPoint at, int delta) {
+    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+  };
+  wheel(W("Tela3"), QPoint(100, 100), -120);
+  EXPECT_EQ(g.d.Sbox2.vScroll, 120);
+  EXPECT_EQ(box->verticalScrollBar()->value(), 120);
+  wheel(W("Imp"), QPoint(800, 100), -120);  // beside the canvas
+  EXPECT_EQ(g.d.Sbox2.vScroll, 120);
+}
+
+TEST_F(Window, OpeningScreenStartsPlay) {
+  struct Case {
+    const char* control;
+    QEvent::Type type;
+  };
+  const Case cases[] = {{"TelAber", QEvent::MouseButtonDblClick},
+                        {"Lg58", QEvent::MouseButtonRelease}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    Game game;
+    MainWindow w(game);
+    game.SetView(&w);
+    game.d.Abok0.activePage = kPageAbertura;
+    w.Sync();
+    QWidget* target = w.WidgetOf(c.control);
+    ASSERT_TRUE(target->isVisibleTo(&w));
+    QMouseEvent e(c.type, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                  c.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+    EXPECT_TRUE(game.shell.playStarted);
+    EXPECT_EQ(game.d.Abok0.activePage, kPageDefault);
+    EXPECT_TRUE(w.WidgetOf("Abok1")->isVisibleTo(&w));
+  }
+}
+
 TEST_F(Window, FullTextPageHandsTheKeyboardToTheCommandLine) {
   Run({"setmode= 0"});
   ShowAndActivate();
@@ -207,6 +265,31 @@ TEST_F(Window, FullTextPageHandsTheKeyboardToTheCommandLine) {
   window->Sync();
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), W("Input"));
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(Window, TypedLettersArePaintedWithoutHandlingEvents) {
+  Run({"setmode= 0"});
+  ShowAndActivate();
+  QWidget* viewport = static_cast<QPlainTextEdit*>(W("MsgMd0"))->viewport();
+  PaintCounter counter;
+  viewport->installEventFilter(&counter);
+  for (const char* letter : {"O", "l", "\xE1"}) {
+    int before = counter.paints;
+    g.d.MsgMd0.text += letter;
+    window->Sync();  // no event loop runs here
+    EXPECT_GT(counter.paints, before) << letter;
+  }
+  EXPECT_EQ(static_cast<QPlainTextEdit*>(W("MsgMd0"))->toPlainText(), QString::fromUtf8("Olá"));
 }
 
 TEST_F(Window, SurfacesShowTheirStackingOrder) {

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "tools/kvtool/demo_assets.h"
 #include "tools/kvtool/player.h"
 
 namespace {
@@ -18,6 +19,11 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "demo-assets") == 0) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    return kv::MakeDemoAssets(argv[2]);
+  }
   if (argc < 3 || std::strcmp(argv[1], "play") != 0) return Usage();
   std::string folder = argv[2], name = "kelvoria";
   bool typing = false;

@@ -1,0 +1,53 @@
+// Programs given to the system start directly with their arguments.
+#include "shell/open_document.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "engine/linefile.h"
+
+namespace kv {
+namespace {
+
+std::string WaitForFile(const std::string& path) {
+  QElapsedTimer t;
+  t.start();
+  std::string content;
+  while (t.elapsed() < 5000) {
+    if (ReadBytes(path, content) && content.find("end") != std::string::npos) break;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return content;
+}
+
+TEST(OpenWithSystem, StartsAProgramWithItsArgumentsAndNoShell) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString() + "/";
+  // The program writes each argument on a line of its own.
+  SaveBytes(folder + "novaxe",
+            "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n"
+            "echo end >> \"$(dirname \"$0\")/args.txt\"\n");
+  QFile::setPermissions(QString::fromStdString(folder + "novaxe"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  struct Case { const char* what; std::string target; std::string params; std::string args; };
+  const Case cases[] = {
+      {"arguments split like a command line", folder + "novaxe", "kv7x2q9 kelvoria \"meu jogo.zpp\"",
+       "kv7x2q9\nkelvoria\nmeu jogo.zpp\nend\n"},
+      {"shell text is an argument, not a command", folder + "novaxe", "a;touch " + folder + "x",
+       "a;touch\n" + folder + "x\nend\n"},
+      {"the Windows name stands for the Linux program", folder + "novaxe.exe", "t", "t\nend\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveFile(folder + "args.txt");
+    OpenWithSystem(c.target, c.params);
+    EXPECT_EQ(WaitForFile(folder + "args.txt"), c.args);
+  }
+  EXPECT_FALSE(FileExists(folder + "x"));
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,57 @@
+#include "shell/window_shell.h"
+
+#include <QMouseEvent>
+
+#include "screens/widgets/main_window.h"
+#include "screens/widgets/surfaces.h"
+#include "world/game.h"
+#include "world/gamesession.h"
+
+namespace kv {
+
+namespace {
+PictureWidget* Picture(MainWindow& w, const Control& c) {
+  return dynamic_cast<PictureWidget*>(w.WidgetOf(c.name));
+}
+
+QPoint At(QMouseEvent* e) { return e->position().toPoint(); }
+
+// The background and the opening picture share one set of handlers: both
+// drag the window; the background also reaches its hotspots.
+void WireDrag(MainWindow& w, Game& g, PictureWidget* pic, bool onImp) {
+  if (!pic) return;
+  pic->onPress = [&w, &g, onImp](QMouseEvent* e) {
+    WindowMousePress(g, onImp, At(e).x(), At(e).y());
+    w.Sync();
+  };
+  pic->onMove = [&w, &g, onImp](QMouseEvent* e) {
+    WindowMouseMove(g, onImp, At(e).x(), At(e).y());
+    w.Sync();
+  };
+  pic->onRelease = [&w, &g, onImp](QMouseEvent* e) {
+    WindowMouseRelease(g, onImp, At(e).x(), At(e).y());
+    w.Sync();
+  };
+}
+}  // namespace
+
+void WireWindowShell(MainWindow& w, Game& g) {
+  Display& d = g.d;
+  WireDrag(w, g, Picture(w, d.Imp), true);
+  WireDrag(w, g, Picture(w, d.TelAber), false);
+
+  if (PictureWidget* exit = Picture(w, d.btFim)) {
+    exit->onPress = [&g](QMouseEvent*) { ExitButtonPress(g); };
+    exit->onRelease = [&g](QMouseEvent*) { ExitButtonRelease(g); };
+  }
+  for (Control* c : {&d.Image1, &d.Image3, &d.Image4, &d.Image5}) {
+    PictureWidget* pic = Picture(w, *c);
+    if (!pic) continue;
+    const std::string name = c->name;
+    pic->onRelease = [&g, pic, name](QMouseEvent* e) {
+      if (pic->rect().contains(At(e))) OpeningLinkClick(g, name);
+    };
+  }
+}
+
+}  // namespace kv
