@@ -109,7 +109,8 @@ void ScriptCmd(Call& c) {
 void DefCom(Call& c) { c.s.commandTable = c.A(1); }
 
 const Command kDefinitionCommands[] = {{"defini=", Defini}};
-const Command kScriptCommands[] = {{"scriptcmd=", ScriptCmd}, {"scpcmd=", ScriptCmd}, {"defcom=", DefCom}};
+const Command kScriptCommands[] = {
+    {"scriptcmd=", ScriptCmd}, {"scpcmd=", ScriptCmd}, {"defcom=", DefCom}};
 }  // namespace
 
 void RegisterDefinitionCommands(Dispatch& d) { d.Register(kDefinitionCommands); }

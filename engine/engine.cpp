@@ -117,18 +117,27 @@ void Engine::Jump(const std::string& label) {
 
 void Engine::EndRun() { s.lineIndex = static_cast<int>(s.script.size()) + 10; }
 
-void Engine::SaveRegisters() {
+Lines Engine::RegisterFileLines() const {
   // A register that holds a line break is stored with "§", the code that
   // means a line break, so that it stays one line of the file and the
   // registers after it keep their places.
-  const std::string path = s.GamePath(s.gameName + ".rgs");
-  auto hasBreak = [](const std::string& r) { return r.find_first_of("\r\n") != std::string::npos; };
-  if (std::none_of(s.regs.begin(), s.regs.end(), hasBreak)) return SaveLines(path, s.regs);
   Lines out = s.regs;
   const std::string section(1, kSection);
-  for (std::string& r : out)
-    if (hasBreak(r)) r = ReplaceAll(ReplaceAll(ReplaceAll(r, "\r\n", section), "\r", section), "\n", section);
-  SaveLines(path, out);
+  for (std::string& r : out) {
+    if (r.find_first_of("\r\n") == std::string::npos) continue;
+    r = ReplaceAll(ReplaceAll(ReplaceAll(r, "\r\n", section), "\r", section), "\n", section);
+  }
+  return out;
+}
+
+void Engine::SaveRegisters() {
+  const std::string path = s.GamePath(s.gameName + ".rgs");
+  auto hasBreak = [](const std::string& r) {
+    return r.find_first_of("\r\n") != std::string::npos;
+  };
+  // Saved after every run: no copy of the table unless it is needed.
+  if (std::none_of(s.regs.begin(), s.regs.end(), hasBreak)) return SaveLines(path, s.regs);
+  SaveLines(path, RegisterFileLines());
 }
 
 void Engine::SaveObjectTable() { SaveLines(s.GamePath(s.gameName + ".obx"), s.objx); }

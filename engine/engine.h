@@ -67,6 +67,10 @@ class Engine {
 
   // Saves of the end of every run.
   void SaveRegisters();
+  // The register table as its file holds it: a line break inside a register
+  // is stored as "§", so that every register stays one line. Every save of
+  // the register file writes these lines.
+  Lines RegisterFileLines() const;
   void SaveObjectTable();
 
   // Draws 0..m inclusive from the generator seeded at start-up.

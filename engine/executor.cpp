@@ -30,8 +30,9 @@ std::string ConvertControlCode(char code, const std::string& text, const std::st
 }
 
 std::string ConvertControlCodes(const std::string& text, const std::string& mode) {
-  return ConvertControlCode('^', ConvertControlCode('~', ConvertControlCode(kSection, text, mode), mode),
-                            mode);
+  std::string out = ConvertControlCode(kSection, text, mode);
+  out = ConvertControlCode('~', out, mode);
+  return ConvertControlCode('^', out, mode);
 }
 
 std::string SplitLinkParameters(const std::string& name, std::string& prm, std::string& prx,

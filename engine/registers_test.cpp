@@ -330,6 +330,7 @@ TEST_F(Registers, ALineBreakInARegisterKeepsTheFileInStep) {
   e.SaveRegisters();
   Lines back = LoadLines(dir / "kelvoria.rgs");
   ASSERT_EQ(back.size(), e.s.regs.size());
+  EXPECT_EQ(back, e.RegisterFileLines());
   EXPECT_EQ(back[20], "linha 1\xA7linha 2");
   EXPECT_EQ(back[21], "depois");
   EXPECT_EQ(back[23], "x\xA7y\xA7z\xA7");
