@@ -406,7 +406,15 @@ void MainWindow::SyncItem(Item& it) {
     last.enabled = c.enabled;
     w->setEnabled(c.enabled);
   }
-  if (fresh || c.colour != last.colour) {
+  // A new style sheet on a scroll box resets its palette, so the bars are
+  // styled first and the box colour applied again after them.
+  bool restyled = false;
+  if (it.scroll && (fresh || c.barColour != last.barColour)) {
+    last.barColour = c.barColour;
+    it.scroll->StyleBars(c.barColour);
+    restyled = true;
+  }
+  if (fresh || restyled || c.colour != last.colour) {
     last.colour = c.colour;
     switch (c.kind) {
       case ControlKind::Memo:
@@ -414,14 +422,11 @@ void MainWindow::SyncItem(Item& it) {
       case ControlKind::Picture: w->update(); break;
       case ControlKind::ScrollBox:
         SetColour(w, QPalette::Window, c.colour);
+        SetColour(it.scroll->viewport(), QPalette::Window, c.colour);
         SetColour(it.scroll->Content(), QPalette::Window, c.colour);
         break;
       default: SetColour(w, QPalette::Window, c.colour); break;
     }
-  }
-  if (it.scroll && (fresh || c.barColour != last.barColour)) {
-    last.barColour = c.barColour;
-    it.scroll->StyleBars(c.barColour);
   }
   const bool hasFont = c.kind == ControlKind::Label || c.kind == ControlKind::Memo ||
                        c.kind == ControlKind::Edit;
