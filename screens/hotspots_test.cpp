@@ -75,7 +75,7 @@ class HotspotsTest : public ::testing::Test {
   }
   void Line(const std::string& line) { g.exec.ExecuteLine(Utf8ToCp1252(line)); }
   // Lines run inside one action, as a script's lines are.
-  void Lines_(const Lines& lines) {
+  void RunLines(const Lines& lines) {
     g.Act([&] {
       for (const std::string& l : lines) Line(l);
     });
@@ -116,7 +116,7 @@ TEST_F(HotspotsTest, RangesWrapToTheirFirstSlot) {
 TEST_F(HotspotsTest, ClearingKeepsTheWindowBackgroundAndTheCurrentHotspot) {
   g.d.Abok2.visible = true;
   g.s.mode = "1";
-  Lines_({"linktel= ,a,0,0,5,5", "linkfunc= ,b,0,0,5,5", "linkpainel= ,c,0,0,5,5",
+  RunLines({"linktel= ,a,0,0,5,5", "linkfunc= ,b,0,0,5,5", "linkpainel= ,c,0,0,5,5",
           "linkpainel= ,d,0,0,5,5"});
   g.hot.current = 41;
   ClearHotspots(g);
@@ -143,7 +143,7 @@ TEST_F(HotspotsTest, LinksOffSwitchesRangesAndKeepsCounters) {
     SCOPED_TRACE(std::string("linksoff= ") + c.arg);
     g.hot = HotspotTable();
     g.s.mode = "1";
-    Lines_({"linktel= ,a,0,0,5,5", "linkfunc= ,b,0,0,5,5", "linkpainel= ,c,0,0,5,5"});
+    RunLines({"linktel= ,a,0,0,5,5", "linkfunc= ,b,0,0,5,5", "linkpainel= ,c,0,0,5,5"});
     g.s.mode = "3";
     Line("linktel= ,d,0,0,5,5");
     auto counters = g.hot.counter;
@@ -185,7 +185,7 @@ TEST_F(HotspotsTest, PictureLinkTakesThePictureSizeAndSkipsMagenta) {
 
 TEST_F(HotspotsTest, TextLinkMeasuresItsTextAndResolvesTheExitAlias) {
   g.s.mode = "1";
-  Lines_({"sair= rua", "linktel= Sair,@sair,10,10", "linktel= Olá,,5,5"});
+  RunLines({"sair= rua", "linktel= Sair,@sair,10,10", "linktel= Olá,,5,5"});
   Canvas probe;
   probe.font.name = g.s.text.fontName;
   probe.font.size = g.s.text.fontSize;
@@ -305,7 +305,7 @@ TEST_F(HotspotsTest, IfDirMakesAPanelLinkOnlyForASetExit) {
   Line("ifdir= oeste2,Oeste,0,0");
   EXPECT_FALSE(Slot(20).active);
 
-  Lines_({"norte= corredor", "ifdir= norte,Norte,0,0,30,20,2,,passo.wav"});
+  RunLines({"norte= corredor", "ifdir= norte,Norte,0,0,30,20,2,,passo.wav"});
   const Hotspot& h = Slot(20);
   EXPECT_TRUE(h.active);
   EXPECT_EQ(h.target, "corredor");
@@ -315,7 +315,7 @@ TEST_F(HotspotsTest, IfDirMakesAPanelLinkOnlyForASetExit) {
 }
 
 TEST_F(HotspotsTest, ExitsAreKeptAsWrittenAndResolvedWhenUsed) {
-  Lines_({"norte= corredor", "sul= @norte", "leste= x", "leste= "});
+  RunLines({"norte= corredor", "sul= @norte", "leste= x", "leste= "});
   EXPECT_EQ(g.s.exits[kNorte], "corredor");
   EXPECT_EQ(g.s.exits[kSul], "@norte");
   EXPECT_EQ(g.s.exits[kLeste], "");

@@ -1,6 +1,8 @@
 // Start-up, the start of play, reading the game files and the save at exit.
 #include "world/gamesession.h"
 
+#include <algorithm>
+
 #include <chrono>
 
 #include "engine/defaults.h"
@@ -11,6 +13,7 @@
 #include "screens/pictures.h"
 #include "screens/shape.h"
 #include "world/game.h"
+#include "world/objects.h"
 
 namespace kv {
 
@@ -295,6 +298,9 @@ void LoadGame(Game& g, const std::string& name) {
     if (s.DefOn(def::Online)) g.FetchFile(file);
     f.table = LoadLines(s.GamePath(file));
   }
+  // The object list is a sorted list: names read from the file take their
+  // sorted places, as every name added to it does.
+  std::stable_sort(s.objs.begin(), s.objs.end(), ObjectNameLess);
   g.shell.gameLoaded = true;
 
   g.d.Abok0.activePage = kPageDefault;

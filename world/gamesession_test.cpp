@@ -138,6 +138,15 @@ TEST_F(GameFolder, LoadGameLaysOutTheWindowFromTheBuiltInDefinitions) {
   EXPECT_EQ(g.s.objs, (Lines{"chave", "lanterna"}));
 }
 
+TEST_F(GameFolder, ObjectNamesReadFromTheListTakeTheirSortedPlaces) {
+  WriteGame();
+  SaveLines(Path("kelvoria.obz"), {"lanterna", "Chave", "abajur"});
+  SaveLines(Path("kelvoria.obx"), Lines(24, "x"));
+  Start();
+  g.Act([this] { LoadGame(g, "kelvoria"); });
+  EXPECT_EQ(g.s.objs, (Lines{"abajur", "Chave", "lanterna"}));
+}
+
 TEST_F(GameFolder, FlagsAndStylesOfTheDefinitionsReachTheControls) {
   defs[def::MsgShown] = "";
   defs[def::InputShown] = " *";  // a flag is exactly "*"

@@ -348,6 +348,7 @@ void MainWindow::ShowHtml(const std::string& html) {
 }
 
 void MainWindow::ActivateWindow() {
+  if (QGuiApplication::platformName() == "offscreen") return;  // no stacking there
   raise();
   activateWindow();
 }
