@@ -326,7 +326,7 @@ void FormDestroy(Game& g) {
   // not the player's progress: writing them would wipe the saved game.
   if (!s.gameName.empty() && g.shell.gameLoaded) {
     if (!s.defs.empty()) SaveTable(g, s.GamePath(s.gameName + ".ini"), s.defs);
-    if (!s.regs.empty()) SaveTable(g, s.GamePath(s.gameName + ".rgs"), s.regs);
+    if (!s.regs.empty()) SaveTable(g, s.GamePath(s.gameName + ".rgs"), g.RegisterFileLines());
     if (!s.objx.empty()) SaveTable(g, s.GamePath(s.gameName + ".obx"), s.objx);
     if (!s.objs.empty()) SaveTable(g, s.GamePath(s.gameName + ".obz"), s.objs);
   }

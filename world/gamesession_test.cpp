@@ -218,6 +218,8 @@ TEST_F(GameFolder, ExitSavesItsFiveFilesAndLeavesEmptyTablesAlone) {
   ASSERT_EQ(g.s.gameName, "aventura");
   g.Act([this] { LoadGame(g, "aventura"); });
   g.s.regs[3] = "porta aberta";
+  g.s.regs[4] = "duas\r\nlinhas";
+  const std::string fifth = g.s.regs[5];
   g.s.objs = {"chave"};
   g.s.objx = Lines(8, "y");
   g.s.scriptName = "sala";
@@ -237,7 +239,12 @@ TEST_F(GameFolder, ExitSavesItsFiveFilesAndLeavesEmptyTablesAlone) {
     EXPECT_EQ(saved[def::Posic], "sala");
     EXPECT_EQ(saved[def::AreaWidth], "900");
   }
-  EXPECT_EQ(LoadLines(Path("aventura.rgs"))[3], "porta aberta");
+  const Lines regs = LoadLines(Path("aventura.rgs"));
+  EXPECT_EQ(regs[3], "porta aberta");
+  // A line break stays inside its register, so the later ones keep their places.
+  EXPECT_EQ(regs.size(), BuiltinRegs().size());
+  EXPECT_EQ(regs[4], "duas\xA7linhas");
+  EXPECT_EQ(regs[5], fifth);
   EXPECT_EQ(LoadLines(Path("aventura.obz")), (Lines{"chave"}));
   EXPECT_EQ(LoadLines(Path("aventura.obx")), Lines(8, "y"));
   EXPECT_FALSE(FileExists(Path("kelvoria.rgs")));
