@@ -56,12 +56,9 @@ void LoadDesignPictures(Game& g) {
 }
 
 int PanelHotspotAt(const Game& g, int x, int y) {
-  for (int i = HotspotTable::kFirst[kRangePan]; i <= HotspotTable::kLast[kRangePan]; ++i) {
-    const Hotspot& h = g.hot.entries[i];
-    if (h.active && x >= h.left && x < h.left + h.width && y >= h.top && y < h.top + h.height)
-      return i;
-  }
-  return -1;
+  // The same hit test as the pointer shape, so a drag never starts on a
+  // pixel that shows a hotspot's pointer.
+  return HotspotAt(g, HotSurface::Imp, x, y);
 }
 
 void WindowMousePress(Game& g, bool onImp, int x, int y) {

@@ -70,7 +70,8 @@ TEST_F(Shell, APanelHotspotUnderThePointerStopsTheDragOnImpOnly) {
   h.height = 20;
   g.hot.Add(kRangePan, h);
   EXPECT_EQ(PanelHotspotAt(g, 700, 350), 40);
-  EXPECT_EQ(PanelHotspotAt(g, 780, 350), -1);  // right edge is outside
+  EXPECT_EQ(PanelHotspotAt(g, 780, 370), 40);  // edges belong to the hotspot
+  EXPECT_EQ(PanelHotspotAt(g, 781, 350), -1);
   WindowMousePress(g, true, 710, 355);
   WindowMouseMove(g, true, 720, 360);
   EXPECT_EQ(g.d.windowLeft, 100);
