@@ -59,7 +59,7 @@ BENCHMARK(BM_ToolkitPngLoad)->Unit(benchmark::kMicrosecond);
 struct Screen {
   Game g;
   Screen() {
-    g.s.mode = "1";
+    g.s.mode.assign(1, '1');  // not = "1": GCC 12 warns falsely about that here
     Canvas bitmap;
     ReadPng(File().path, bitmap);
     g.d.BufTela = bitmap;
