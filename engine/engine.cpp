@@ -1,6 +1,5 @@
 #include "engine/engine.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "engine/defaults.h"
@@ -130,15 +129,7 @@ Lines Engine::RegisterFileLines() const {
   return out;
 }
 
-void Engine::SaveRegisters() {
-  const std::string path = s.GamePath(s.gameName + ".rgs");
-  auto hasBreak = [](const std::string& r) {
-    return r.find_first_of("\r\n") != std::string::npos;
-  };
-  // Saved after every run: no copy of the table unless it is needed.
-  if (std::none_of(s.regs.begin(), s.regs.end(), hasBreak)) return SaveLines(path, s.regs);
-  SaveLines(path, RegisterFileLines());
-}
+void Engine::SaveRegisters() { SaveLines(s.GamePath(s.gameName + ".rgs"), RegisterFileLines()); }
 
 void Engine::SaveObjectTable() { SaveLines(s.GamePath(s.gameName + ".obx"), s.objx); }
 
