@@ -6,7 +6,8 @@
 #include <QTemporaryDir>
 
 #include "engine/defaults.h"
-#include "screens/hotspots.h"
+#include "world/links.h"
+#include "world/pointer.h"
 #include "world/game.h"
 
 namespace {
@@ -15,10 +16,10 @@ namespace {
 void BM_PointerMoveFullCanvas(benchmark::State& state) {
   kv::Game g;
   for (int i = 0; i < 40; ++i)
-    kv::AddHotspot(g, kv::kRangeMd3, "", "alvo", (i % 8) * 80, (i / 8) * 70, 100, 80, 2, "", "");
+    kv::AddHotspot(g, kv::Surface::Md3, "", "alvo", (i % 8) * 80, (i / 8) * 70, 100, 80, 2, "", "");
   int x = 0;
   for (auto _ : state) {
-    kv::MouseMove(g, kv::HotSurface::Tela3, x, 200);
+    kv::MouseMove(g, kv::Surface::Md3, x, 200);
     x = (x + 7) % 650;
     benchmark::DoNotOptimize(g.hot.current);
   }
@@ -39,11 +40,11 @@ void BM_PanelButtonPressRelease(benchmark::State& state) {
     img.save(QString::fromStdString(g.s.GamePath(name)), "BMP");
   }
   g.d.TelCmd.pic.SetSize(180, 300);
-  kv::AddHotspot(g, kv::kRangeFnc, "botao.bmp", "", 10, 10, 60, 30, 2, "botao2.bmp", "");
+  kv::AddHotspot(g, kv::Surface::Fnc, "botao.bmp", "", 10, 10, 60, 30, 2, "botao2.bmp", "");
   for (auto _ : state) {
     g.Act([&g] {
-      kv::MousePress(g, kv::HotSurface::TelCmd, 20, 20);
-      kv::MouseRelease(g, kv::HotSurface::TelCmd, 20, 20);
+      kv::MousePress(g, kv::Surface::Fnc, 20, 20);
+      kv::MouseRelease(g, kv::Surface::Fnc, 20, 20);
     });
   }
 }

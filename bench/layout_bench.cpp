@@ -7,7 +7,7 @@
 
 #include "engine/defaults.h"
 #include "engine/linefile.h"
-#include "screens/widgets/main_window.h"
+#include "shell/app.h"
 #include "world/game.h"
 
 namespace {
@@ -26,21 +26,16 @@ struct Bench {
                   {"setmode= 1", "telacorfnd= 000080", "'Uma sala escura.'", "defmsg= on,290",
                    "deftela= ,0,0,670,280"});
     if (withWindow) {
-      window = std::make_unique<kv::MainWindow>(g);
-      g.SetView(window.get());
-      window->show();
+      app = std::make_unique<kv::GameApp>(g);
+      app->window.show();
     }
-  }
-  ~Bench() {
-    g.SetView(nullptr);
-    window.reset();
   }
   void Run() {
     g.Act([this] { g.RunScript("t"); });
   }
   QTemporaryDir dir;
   kv::Game g;
-  std::unique_ptr<kv::MainWindow> window;
+  std::unique_ptr<kv::GameApp> app;
 };
 
 void BM_RunWithoutWindow(benchmark::State& state) {
@@ -59,7 +54,7 @@ BENCHMARK(BM_RunWithWindow)->Unit(benchmark::kMicrosecond);
 void BM_SyncUnchanged(benchmark::State& state) {
   Bench b(true);
   b.Run();
-  for (auto _ : state) b.window->Sync();
+  for (auto _ : state) b.app->window.Sync();
 }
 BENCHMARK(BM_SyncUnchanged)->Unit(benchmark::kMicrosecond);
 
@@ -72,12 +67,12 @@ void BM_SyncOneMoreLetter(benchmark::State& state) {
   std::string page;
   for (int i = 0; i < 25; ++i) page += "Voce esta numa sala escura, ha uma porta ao norte e uma janela.\r\n";
   b.g.d.MsgMd0.text = page;
-  b.window->Sync();
+  b.app->window.Sync();
   int column = 0;
   for (auto _ : state) {
     // Lines of 60 letters, as a page of text has them.
     b.g.d.MsgMd0.text += ++column % 60 ? "b" : "\r\n";
-    b.window->Sync();
+    b.app->window.Sync();
   }
 }
 BENCHMARK(BM_SyncOneMoreLetter)->Unit(benchmark::kMicrosecond);

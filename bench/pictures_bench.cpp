@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 #include <cstring>
 
-#include "screens/pictures.h"
+#include "screens/png.h"
+#include "world/pictures.h"
 #include "world/game.h"
 
 namespace kv {

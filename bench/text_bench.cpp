@@ -39,7 +39,7 @@ void BM_DrawTextBox200Words5Links(benchmark::State& state) {
   const std::string text = PageText();
   for (auto _ : state) {
     g.s.text.y = 0;
-    kv::DrawTextBox(g, text, "", "", "0", 0, 0, 640, 0, 16, kv::Surface::TelMod3);
+    kv::DrawTextBox(g, text, "", "", "0", 0, 0, 640, 0, 16, kv::Surface::Md3);
   }
   state.counters["lines"] = g.s.text.y / 24;
 }

@@ -17,7 +17,10 @@ Engine::Engine() {
   rng_.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
-void Engine::ReportError(const std::string& text) { reportedErrors.push_back(text); }
+void Engine::ReportError(const std::string& text, const std::string& where) {
+  reportedErrors.push_back(text);
+  reportedPlaces.push_back(where);
+}
 
 // --- Running ---------------------------------------------------------------
 
@@ -40,9 +43,12 @@ void Engine::Act(std::function<void()> action) {
     queue_.pop_front();
     try {
       next();
+    } catch (const EngineError& e) {
+      inRun_ = false;
+      ReportError(e.what(), e.where);
     } catch (const std::exception& e) {
       inRun_ = false;
-      ReportError(e.what());
+      ReportError(e.what(), "");
     }
     inRun_ = false;
   }
@@ -61,15 +67,10 @@ void Engine::RunScript(const std::string& name) {
 }
 
 void Engine::RunNow(const std::string& requested) {
-  if (requested == "pagpix") {
-    ShowDonationPage();
-    return;
-  }
+  if (!StartRun(requested)) return;
   inRun_ = true;
   s.returnScript.clear();
   s.returnLine = -1;
-  StartRunScreens();
-  s.clickAnywhereScript.clear();
 
   s.text.fontName = s.Def(def::FontName);
   s.text.fontSize = s.DefInt(def::FontSize);
@@ -85,17 +86,9 @@ void Engine::RunNow(const std::string& requested) {
   if (Contains(name, "&")) name = SplitLinkParameters(name, s.prm, s.prx, s.pry);
   name = ResolveScriptAlias(name);
   s.scriptName = name;
+  FetchGameFile(name + ".scx");
   // A script that does not exist runs the lines already loaded again.
-  if (s.DefOn(def::Online)) {
-    FetchFile(name + ".scx");
-    if (ScriptExists(name)) LoadScript(name);
-  } else {
-    // Read at once rather than asking first: a run pays for every file call.
-    const std::string path = s.GamePath(name + ".scx");
-    Lines lines;
-    if (ReadLines(path, lines)) s.script = std::move(lines);
-    else if (FileExists(path)) FailOpen(path);
-  }
+  if (ScriptExists(name)) LoadScript(name);
 
   for (s.lineIndex = 0; s.lineIndex < static_cast<int>(s.script.size()); ++s.lineIndex)
     exec.ExecuteLine(s.script[s.lineIndex]);
@@ -129,9 +122,9 @@ Lines Engine::RegisterFileLines() const {
   return out;
 }
 
-void Engine::SaveRegisters() { SaveLines(s.GamePath(s.gameName + ".rgs"), RegisterFileLines()); }
+void Engine::SaveRegisters() { SaveLines(GameFile(s.gameName + ".rgs"), RegisterFileLines()); }
 
-void Engine::SaveObjectTable() { SaveLines(s.GamePath(s.gameName + ".obx"), s.objx); }
+void Engine::SaveObjectTable() { SaveLines(GameFile(s.gameName + ".obx"), s.objx); }
 
 int Engine::Random(int m) {
   if (m <= 0) return 0;
@@ -139,15 +132,30 @@ int Engine::Random(int m) {
   return dist(rng_);
 }
 
-// --- Scripts ---------------------------------------------------------------
+// --- Game files ------------------------------------------------------------
 
-bool Engine::ScriptExists(const std::string& name) const {
-  return FileExists(s.GamePath(name + ".scx"));
+bool Engine::GameFileExists(const std::string& name) const { return FileExists(GameFile(name)); }
+
+void Engine::FetchGameFile(const std::string& name) {
+  if (s.DefOn(def::Online)) FetchFile(name);
 }
 
+bool Engine::ReadGameFile(const std::string& name, Lines& out, Fetch fetch) {
+  if (fetch == Fetch::IfOnline) FetchGameFile(name);
+  return ReadLines(GameFile(name), out);
+}
+
+Lines Engine::LoadGameFile(const std::string& name, Fetch fetch) {
+  if (fetch == Fetch::IfOnline) FetchGameFile(name);
+  return LoadLines(GameFile(name));
+}
+
+// --- Scripts ---------------------------------------------------------------
+
+bool Engine::ScriptExists(const std::string& name) const { return GameFileExists(name + ".scx"); }
+
 void Engine::LoadScript(const std::string& name) {
-  if (s.DefOn(def::Online)) FetchFile(name + ".scx");
-  s.script = LoadLines(s.GamePath(name + ".scx"));
+  s.script = LoadGameFile(name + ".scx", Fetch::IfOnline);
 }
 
 int Engine::FindLabel(const std::string& label) const {
@@ -172,10 +180,8 @@ void SplitTableLine(const std::string& line, std::string& phrase, std::string& s
 }  // namespace
 
 std::string Engine::FindCommandScript(const std::string& phrase) {
-  const std::string file = s.commandTable + ".scx";
-  if (s.DefOn(def::Online)) FetchFile(file);
   std::string p, sc;
-  for (const std::string& line : LoadLines(s.GamePath(file))) {
+  for (const std::string& line : LoadGameFile(s.commandTable + ".scx", Fetch::IfOnline)) {
     SplitTableLine(line, p, sc);
     if (Trim(p) == phrase) return Trim(sc);
   }
@@ -183,11 +189,9 @@ std::string Engine::FindCommandScript(const std::string& phrase) {
 }
 
 std::string Engine::SuggestCommands(const std::string& first, const std::string& second) {
-  const std::string file = s.commandTable + ".scx";
-  if (s.DefOn(def::Online)) FetchFile(file);
   std::string out, p, sc;
   int made = 0;
-  for (const std::string& line : LoadLines(s.GamePath(file))) {
+  for (const std::string& line : LoadGameFile(s.commandTable + ".scx", Fetch::IfOnline)) {
     SplitTableLine(line, p, sc);
     if (p.empty() || p[0] == '/' || made >= 12) continue;
     if (first.empty()) continue;

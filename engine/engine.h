@@ -5,7 +5,7 @@
 //
 // Steps of a run that belong to the screens, the web page, the map, the rain
 // or the network are virtual hooks that do nothing here; the game (world/)
-// overrides them. The engine itself uses no toolkit.
+// carries them out. The engine itself uses no toolkit.
 #include <deque>
 #include <functional>
 #include <random>
@@ -43,6 +43,21 @@ class Engine {
   // Defs (exit); the caller saves the table.
   void WriteBackDefs(int windowLeft, int windowTop, int areaWidth, int areaHeight);
 
+  // --- Game files ---------------------------------------------------------
+  // Every file of the game is named, fetched and read here. In online mode
+  // the files the game keeps on its content server (scripts, the command
+  // table, object files and the four game files) are fetched before they
+  // are read; pictures, sounds and the rest are read as they lie.
+  enum class Fetch { No, IfOnline };
+  std::string GameFile(const std::string& name) const { return s.GamePath(name); }
+  bool GameFileExists(const std::string& name) const;
+  // Asks for a fresh copy from the content server when online mode is on.
+  void FetchGameFile(const std::string& name);
+  // The lines of a game file; false when it cannot be opened.
+  bool ReadGameFile(const std::string& name, Lines& out, Fetch fetch);
+  // The lines of a game file; fails with the open error.
+  Lines LoadGameFile(const std::string& name, Fetch fetch);
+
   // --- Scripts ------------------------------------------------------------
   bool ScriptExists(const std::string& name) const;
   void LoadScript(const std::string& name);  // fails when it cannot be opened
@@ -77,15 +92,21 @@ class Engine {
   int Random(int m);
   void SeedRandom(unsigned seed) { rng_.seed(seed); }
 
-  // --- Hooks for the other subsystems -------------------------------------
-  virtual void ReportError(const std::string& text);
+  // --- The steps of a run, and what a run asks of its host ----------------
+  // The game (world/) carries them out; here they do nothing, or record.
+  //
+  // A failure that ended an action: its text, and the script line it came
+  // from as "SCRIPT:LINE: TEXT" (empty when it came from no line). Recorded
+  // in reportedErrors.
+  virtual void ReportError(const std::string& text, const std::string& where = {});
   virtual void DebugLog(const std::string& line) { (void)line; }
   virtual void DeliverPendingEvents() {}
+  // Fetches one file from the content server (only ever asked in online mode).
   virtual void FetchFile(const std::string& name) { (void)name; }
-  virtual void ShowDonationPage() {}
-  // Run steps 2 and 4: game page to the front, rain stopped, hotspots of
-  // picture screen, panel and canvas cleared, picture-screen pointer reset.
-  virtual void StartRunScreens() {}
+  // Run steps 1 to 4: the screens of a new run (game page to the front, rain
+  // stopped, hotspots cleared). False when the name takes the run's place
+  // and no script is to run.
+  virtual bool StartRun(const std::string& name) { (void)name; return true; }
   // Run step 6: lay out the screens (and begin the web page in mode "2").
   virtual void PrepareScreens() {}
   // Run step 12 before the saves: overlay, picture screen, command panel.
@@ -94,18 +115,12 @@ class Engine {
   virtual void FinishRunAfterSave() {}
   // A quoted text of a script (or "msg+"), written in the current mode.
   virtual void WriteText(const std::string& text) { (void)text; }
-  // "reset objs": rebuilds the object table from the definition files.
-  virtual void ResetObjects(const std::string& name) { (void)name; }
-  // "retmode": the page of the current screen mode shown again.
-  virtual void ShowScreenModePage() {}
-  // "cleartotal": every screen cleared.
-  virtual void ClearScreens() {}
 
   // Decimal separator of the player's locale, used by "reg/".
   char decimalSeparator = LocaleDecimalSeparator();
 
-  // The texts reported so far by the default ReportError (tests, headless).
-  Lines reportedErrors;
+  // The texts of every failure reported so far, and where they came from.
+  Lines reportedErrors, reportedPlaces;
 
  protected:
   void RunNow(const std::string& name);
@@ -116,6 +131,9 @@ class Engine {
   std::deque<std::function<void()>> queue_;
   std::mt19937 rng_;
 };
+
+// Empties the registers below the register count ("reset regs").
+void ResetRegisters(GameSession& s);
 
 // Registration of the engine's own command tables.
 void RegisterDefinitionCommands(Dispatch& d);

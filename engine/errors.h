@@ -4,12 +4,17 @@
 // player through the error reporter.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kv {
 
 class EngineError : public std::runtime_error {
  public:
-  explicit EngineError(const std::string& text) : std::runtime_error(text) {}
+  explicit EngineError(const std::string& text, std::string at = {})
+      : std::runtime_error(text), where(std::move(at)) {}
+  // The script line the failure came from, "SCRIPT:LINE: TEXT" with the line
+  // counted from 1; empty when it came from no line.
+  std::string where;
 };
 
 // The texts of the common failures, kept in one place.

@@ -106,10 +106,27 @@ struct Nesting {
 void StatementExecutor::ExecuteLine(const std::string& text) {
   GameSession& s = engine_.s;
   Nesting nesting(depth_);
-  if (depth_ > kMaxNesting)
-    throw EngineError("Desvios encadeados demais (mais de " + IntText(kMaxNesting) +
-                      ") no script \"" + s.scriptName + "\": la\xE7o sem fim?");
+  // Where a failure of this line came from: the script, the line and its
+  // text, followed as the line moves on over quoted text.
+  const std::string script = s.scriptName;
+  int at = s.lineIndex;
   std::string line = Trim(text);
+  std::string written = line;
+  try {
+    if (depth_ > kMaxNesting)
+      throw EngineError("Desvios encadeados demais (mais de " + IntText(kMaxNesting) +
+                        ") no script \"" + s.scriptName + "\": la\xE7o sem fim?");
+    Execute(line, at, written);
+  } catch (EngineError& e) {
+    if (e.where.empty()) e.where = script + ":" + IntText(at + 1) + ": " + written;
+    throw;
+  } catch (const std::exception& e) {
+    throw EngineError(e.what(), script + ":" + IntText(at + 1) + ": " + written);
+  }
+}
+
+void StatementExecutor::Execute(std::string& line, int& at, std::string& written) {
+  GameSession& s = engine_.s;
   for (;;) {
     if (line.empty()) return;
     if (line[0] == ':' || line[0] == '/' || line[0] == ';') return;
@@ -137,6 +154,8 @@ void StatementExecutor::ExecuteLine(const std::string& text) {
     if (s.lineIndex < 0 || s.lineIndex >= static_cast<int>(s.script.size())) return;
     // The next line runs at once, as part of this one.
     line = Trim(s.script[s.lineIndex]);
+    at = s.lineIndex;
+    written = line;
   }
 
   // A command line: the word up to the first blank, then up to nine arguments.

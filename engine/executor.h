@@ -26,6 +26,8 @@ class StatementExecutor {
   void DispatchCommand(Call& call);
 
  private:
+  // The line after trimming: labels, comments, quoted text and a command.
+  void Execute(std::string& line, int& at, std::string& written);
   std::string NextArgument(const std::string& word, std::string& rest);
   Engine& engine_;
   int depth_ = 0;  // lines being executed inside one another (jumps)

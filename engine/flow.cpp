@@ -79,18 +79,16 @@ void VelTec(Call& c) {
   c.engine.DeliverPendingEvents();
 }
 
-void RetMode(Call& c) { c.engine.ShowScreenModePage(); }
-void ClearTotal(Call& c) { c.engine.ClearScreens(); }
-
 void Nothing(Call&) {}
 
 const Command kFlowCommands[] = {
     {"fim", Fim},         {"end", Fim},       {"script", ScriptCmd}, {"gosub", Gosub},
     {"return", Return},   {"ret", Return},    {"goto", Goto},        {"retscp=", RetScp},
     {"setpos=", SetPos},  {"getvar=", GetVar}, {"param=", Param},    {"veltec=", VelTec},
-    {"pausa=", Nothing},  {"recall=", Nothing}, {"retmode", RetMode}, {"retmodo", RetMode},
-    {"cleartotal", ClearTotal},
+    {"pausa=", Nothing},  {"recall=", Nothing},
 };
+// "retmode"/"retmodo" and "cleartotal" act on the screens: the game's own
+// table has them.
 }  // namespace
 
 void RegisterFlowCommands(Dispatch& d) { d.Register(kFlowCommands); }

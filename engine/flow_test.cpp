@@ -35,7 +35,6 @@ TEST_F(Flow, ARunStartsWithTheScreenSettingsOfTheDefinitions) {
   e.s.defs[19] = "FFFFFF";
   e.s.text.bold = e.s.text.italic = e.s.text.underline = true;
   e.s.returnLine = 4;
-  e.s.clickAnywhereScript = "x";
   Script("t", {"reg= 1,ok"});
   Run("t");
   EXPECT_EQ(e.s.text.fontName, "Courier");
@@ -44,7 +43,6 @@ TEST_F(Flow, ARunStartsWithTheScreenSettingsOfTheDefinitions) {
   EXPECT_EQ(e.s.text.textColour, "FFFFFF");
   EXPECT_FALSE(e.s.text.bold || e.s.text.italic || e.s.text.underline);
   EXPECT_EQ(e.s.returnLine, -1);
-  EXPECT_EQ(e.s.clickAnywhereScript, "");
 }
 
 TEST_F(Flow, AMissingScriptRunsTheLoadedLinesAgain) {
@@ -56,11 +54,12 @@ TEST_F(Flow, AMissingScriptRunsTheLoadedLinesAgain) {
   EXPECT_TRUE(e.reportedErrors.empty());
 }
 
-TEST_F(Flow, DonationPageRunsNothing) {
+TEST_F(Flow, ARunTheHostTakesOverRunsNothingAndSavesNothing) {
   Script("pagpix", {"reg$ 1,a"});
+  e.declined = "pagpix";
   Run("pagpix");
   EXPECT_EQ(Reg(1), "");
-  EXPECT_EQ(e.log, std::vector<std::string>{"donation"});
+  EXPECT_EQ(e.log, std::vector<std::string>{"start"});
   EXPECT_FALSE(FileExists(dir / "kelvoria.rgs"));
 }
 

@@ -144,26 +144,10 @@ void GetDir(Call& c) {
   c.Reg(c.RegIndex(1, true)) = c.s.exits[dir];
 }
 
-bool IsPlainName(const std::string& name) {
-  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name.find(':') == std::string::npos && name != "." && name != ".." &&
-         name.find("..") == std::string::npos;
-}
-
+// "reset regs" here; the game's own "reset" adds the forms with "objs"
+// and "mapa".
 void Reset(Call& c) {
-  const std::string& what = c.A(1);
-  if (what == "regs") {
-    int last = std::min(c.s.registerCount, static_cast<int>(c.s.regs.size()));
-    for (int i = 0; i < last; ++i) c.s.regs[i].clear();
-  } else if (what == "objs") {
-    c.engine.ResetObjects(c.A(2));
-  } else if (what == "mapa") {
-    // Only a file of the game folder itself may be deleted.
-    const std::string& name = c.A(2);
-    if (name.empty() || !IsPlainName(name)) return;
-    std::string path = c.s.GamePath(name);
-    if (FileExists(path)) RemoveFile(path);
-  }
+  if (c.A(1) == "regs") ResetRegisters(c.s);
 }
 
 void Nothing(Call&) {}
@@ -247,5 +231,10 @@ const Command kRegisterCommands[] = {
 }  // namespace
 
 void RegisterRegisterCommands(Dispatch& d) { d.Register(kRegisterCommands); }
+
+void ResetRegisters(GameSession& s) {
+  int last = std::min(s.registerCount, static_cast<int>(s.regs.size()));
+  for (int i = 0; i < last; ++i) s.regs[i].clear();
+}
 
 }  // namespace kv

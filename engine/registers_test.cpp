@@ -293,17 +293,6 @@ TEST_F(Registers, ResetAndExits) {
   EXPECT_EQ(Reg(280), "");
   EXPECT_EQ(e.s.regs.size(), 281u);
 
-  SaveLines(dir / "mapa.png", {"x"});
-  SaveLines(dir / "outro.png", {"x"});
-  for (const char* line : {"reset mapa", "reset mapa,", "reset mapa,nada.png",
-                           "reset mapa,../outro.png", "reset mapa,/etc/hostname",
-                           "reset mapa,.", "reset nada,outro.png"})
-    EXPECT_NO_THROW(e.exec.ExecuteLine(line)) << line;
-  EXPECT_TRUE(FileExists(dir / "mapa.png"));
-  e.exec.ExecuteLine("reset mapa,mapa.png");
-  EXPECT_FALSE(FileExists(dir / "mapa.png"));
-  EXPECT_TRUE(FileExists(dir / "outro.png"));
-
   e.s.exits[kSul] = "posic2";
   e.s.exits[kDescer] = "porao";
   struct { const char* line; int reg; const char* value; } dirs[] = {

@@ -61,11 +61,14 @@ class TestEngine : public Engine {
   std::function<void()> onEvents;
 
   void WriteText(const std::string& text) override { written.push_back(text); }
-  void StartRunScreens() override { log.push_back("start"); }
+  std::string declined;  // a script name whose run the host takes over
+  bool StartRun(const std::string& name) override {
+    log.push_back("start");
+    return name != declined;
+  }
   void PrepareScreens() override { log.push_back("prepare"); }
   void FinishRunScreens() override { log.push_back("finish"); }
   void FinishRunAfterSave() override { log.push_back("after-save"); }
-  void ShowDonationPage() override { log.push_back("donation"); }
   void DebugLog(const std::string& line) override { log.push_back("debug: " + line); }
   void DeliverPendingEvents() override {
     log.push_back("events");

@@ -1,6 +1,6 @@
 // Colour texts and style letters, shared by everything that draws.
 #include "engine/errors.h"
-#include "screens/layout.h"
+#include "screens/colours.h"
 
 namespace kv {
 
@@ -34,6 +34,15 @@ void ApplyStyleLetters(FontSpec& font, const std::string& letters) {
   font.bold = letters.size() > 0 && letters[0] == 'B';
   font.italic = letters.size() > 1 && letters[1] == 'I';
   font.underline = letters.size() > 2 && letters[2] == 'U';
+}
+
+void AddStyleLetters(FontSpec& font, const std::string& letters) {
+  if (letters.size() > 0 && letters[0] == 'B') {
+    font.bold = true;
+    font.italic = font.underline = false;
+  }
+  if (letters.size() > 1 && letters[1] == 'I') font.italic = true;
+  if (letters.size() > 2 && letters[2] == 'U') font.underline = true;
 }
 
 }  // namespace kv

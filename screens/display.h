@@ -2,7 +2,7 @@
 // The window's surfaces as plain data: every named control with its
 // geometry, visibility, colour, font, text and picture, the page sets and the
 // off-screen buffers. Engine code changes this model; the widget view
-// (screens/widgets) shows it, and the headless player reads it.
+// (shell/main_window) shows it, and the headless player reads it.
 #include <string>
 #include <vector>
 

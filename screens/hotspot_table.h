@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-namespace kv {
+#include "screens/surfaces.h"
 
-enum HotRange { kRangeTel = 0, kRangeFnc = 1, kRangePan = 2, kRangeMd3 = 3 };
+namespace kv {
 
 struct Hotspot {
   bool active = false;
@@ -21,22 +21,27 @@ struct Hotspot {
 };
 
 struct HotspotTable {
-  static constexpr int kFirst[4] = {0, 20, 40, 60};
-  static constexpr int kLast[4] = {19, 39, 59, 99};
-
   std::array<Hotspot, 100> entries;
-  std::array<int, 4> counter = {0, 20, 40, 60};
+  std::array<int, kSurfaces> counter = {0, 20, 40, 60};
   int current = -1;             // the current hotspot, -1 for none
   int offsetX = 0, offsetY = 0; // hit offsets
   QImage underPressed;          // what a pressed picture covers until the release
 
-  // Fills the range's next slot, switches it on, advances the counter and
+  // The slot the surface's next hotspot takes.
+  int Next(Surface s) const { return counter[static_cast<int>(s)]; }
+  // Moves the surface's counter on, back to the range's first slot after
+  // its last.
+  void Advance(Surface s) {
+    int& next = counter[static_cast<int>(s)];
+    next = next + 1 > EntryOf(s).lastSlot ? EntryOf(s).firstSlot : next + 1;
+  }
+  // Fills the surface's next slot, switches it on, advances the counter and
   // returns the slot number.
-  int Add(HotRange range, const Hotspot& h) {
-    int slot = counter[range];
+  int Add(Surface s, const Hotspot& h) {
+    int slot = Next(s);
     entries[slot] = h;
     entries[slot].active = true;
-    counter[range] = slot + 1 > kLast[range] ? kFirst[range] : slot + 1;
+    Advance(s);
     return slot;
   }
   // Switches off the picture screen, panel and canvas entries and resets all
@@ -44,7 +49,7 @@ struct HotspotTable {
   void Clear() {
     for (int i = 0; i < 100; ++i)
       if (i < 40 || i >= 60) entries[i].active = false;
-    counter = {0, 20, 40, 60};
+    for (const SurfaceEntry& e : kSurfaceTable) counter[static_cast<int>(e.surface)] = e.firstSlot;
   }
   void SwitchOff(int first, int last) {
     for (int i = first; i <= last; ++i) entries[i].active = false;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/errors.h"
-#include "screens/pictures.h"
+#include "screens/png.h"
 
 namespace kv {
 

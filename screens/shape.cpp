@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "world/game.h"
+#include "screens/canvas.h"
 
 namespace kv {
 
@@ -30,21 +30,6 @@ std::vector<QRect> RegionFromPicture(const QImage& picture, int width, int heigh
     }
   }
   return rects;
-}
-
-void ShapeWindow(Game& g) {
-  Display& d = g.d;
-  const int w = d.Imp.width, h = d.Imp.height;
-  // Imp shows its picture stretched to the control, so the outline follows
-  // the picture at that size; nearest-pixel scaling keeps magenta exact.
-  QImage picture = d.Imp.pic.image;
-  if (!picture.isNull() && (picture.width() != w || picture.height() != h))
-    picture = picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  d.Abok0.height = h;
-  d.Abok0.width = w;
-  d.windowRegion = RegionFromPicture(picture, w, h);
-  d.windowShaped = true;
-  g.view()->ApplyWindowShape();
 }
 
 }  // namespace kv

@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/shape.h"
-#include "screens/view.h"
-#include "world/game.h"
+#include "screens/canvas.h"
 
 namespace kv {
 namespace {
@@ -49,31 +48,6 @@ TEST(RegionFromPicture, AreaBeyondThePictureIsOpaque) {
   const std::vector<QRect> expected = {QRect(1, 0, 2, 1), QRect(0, 1, 3, 1)};
   EXPECT_EQ(RegionFromPicture(Picture({"m#"}), 3, 2), expected);
   EXPECT_EQ(RegionFromPicture(QImage(), 2, 1), std::vector<QRect>{QRect(0, 0, 2, 1)});
-}
-
-class CountingView : public View {
- public:
-  int shapes = 0;
-  void ApplyWindowShape() override { ++shapes; }
-};
-
-TEST(ShapeWindow, FollowsThePictureAsShownAtTheControlSize) {
-  Game g;
-  CountingView view;
-  g.SetView(&view);
-  // A 4 x 2 picture stretched onto an 8 x 4 control: every pixel doubles,
-  // and magenta stays exact.
-  g.d.Imp.pic.image = Picture({"m###", "##mm"});
-  g.d.Imp.width = 8;
-  g.d.Imp.height = 4;
-  ShapeWindow(g);
-  EXPECT_TRUE(g.d.windowShaped);
-  EXPECT_EQ(view.shapes, 1);
-  EXPECT_EQ(g.d.Abok0.width, 8);
-  EXPECT_EQ(g.d.Abok0.height, 4);
-  const std::vector<QRect> expected = {QRect(2, 0, 6, 1), QRect(2, 1, 6, 1),
-                                       QRect(0, 2, 4, 1), QRect(0, 3, 4, 1)};
-  EXPECT_EQ(g.d.windowRegion, expected);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// What the engine needs from the window: the narrow interface through which
+// What the game needs from its window: the narrow interface through which
 // game logic reaches the widgets. The real window implements it; without a
-// window (unit tests) every call does nothing.
+// window (unit tests, benchmarks) every call does nothing.
 #include <string>
 
 namespace kv {
@@ -15,10 +15,6 @@ class View {
   virtual void ProcessEvents() {}
   // Waits without handling any event (typing pauses).
   virtual void Pause(int ms) { (void)ms; }
-  // Opens a file or address with the system's default handler.
-  virtual void OpenDocument(const std::string& target, const std::string& params) {
-    (void)target; (void)params;
-  }
   // The window takes the shape of Display::windowRegion (or loses it).
   virtual void ApplyWindowShape() {}
   // The window moves to Display::windowLeft, windowTop (dragging).

@@ -2,10 +2,10 @@
 
 #include <QMouseEvent>
 
-#include "screens/widgets/main_window.h"
-#include "screens/widgets/surfaces.h"
+#include "shell/main_window.h"
+#include "shell/widgets.h"
 #include "world/game.h"
-#include "world/gamesession.h"
+#include "world/window_frame.h"
 
 namespace kv {
 

@@ -15,21 +15,24 @@
 #include <gtest/gtest.h>
 
 #include "screens/shape.h"
-#include "screens/widgets/main_window.h"
+#include "shell/app.h"
+#include "shell/main_window.h"
 #include "world/game.h"
+#include "world/game_fixture.h"
 #include "world/gamesession.h"
+#include "world/window_frame.h"
 
 namespace kv {
 namespace {
 
 constexpr QRgb kRed = 0xFFFF0000;
 
-class ShellWindow : public ::testing::Test {
+class ShellWindow : public GameTest {
  protected:
   void SetUp() override {
-    window = std::make_unique<MainWindow>(g);
-    g.SetView(window.get());
-    WireWindowShell(*window, g);
+    GameTest::SetUp();
+    app = std::make_unique<GameApp>(g, AppServices{&rec, nullptr, &rec, nullptr});
+    window = &app->window;
     // A 300 x 200 background, red, whose left 100 columns and top 50 rows
     // are magenta.
     QImage pic(300, 200, QImage::Format_RGB32);
@@ -46,7 +49,7 @@ class ShellWindow : public ::testing::Test {
     for (Control* c : {&g.d.Abok1, &g.d.Abok2, &g.d.Input, &g.d.btFim, &g.d.lbFim})
       c->visible = false;
   }
-  void TearDown() override { window.reset(); }
+  void TearDown() override { app.reset(); }
 
   void Wait(const std::function<bool()>& done) {
     QElapsedTimer t;
@@ -71,8 +74,8 @@ class ShellWindow : public ::testing::Test {
     QApplication::sendEvent(w, &e);
   }
 
-  Game g;
-  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<GameApp> app;
+  MainWindow* window = nullptr;
 };
 
 TEST_F(ShellWindow, TakesTheOutlineOfItsBackgroundPicture) {
@@ -122,18 +125,13 @@ TEST_F(ShellWindow, ExitButtonClosesTheWindow) {
 
 // The demo game in the real window: a double-click on the opening picture
 // starts play, and the window takes the outline of the demo's background.
-TEST(DemoWindow, DoubleClickStartsPlayInTheShapedWindow) {
-  const char* source = std::getenv("KV_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  QTemporaryDir dir;
-  QDir game(QString(source) + "/game");
-  for (const QString& f : game.entryList(QDir::Files))
-    ASSERT_TRUE(QFile::copy(game.filePath(f), dir.path() + "/" + f));
-  Game g;
-  MainWindow window(g);
-  g.SetView(&window);
-  WireWindowShell(window, g);
-  g.Act([&] { FormCreate(g, dir.path().toStdString() + "/kelvoria"); });
+using DemoWindow = GameTest;
+
+TEST_F(DemoWindow, DoubleClickStartsPlayInTheShapedWindow) {
+  CopyFiles("game");
+  GameApp app(g, {&rec, nullptr, &rec, nullptr});
+  MainWindow& window = app.window;
+  app.Start(Path("kelvoria"));
   window.ShowCentred();
   ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
   EXPECT_TRUE(window.mask().isEmpty());  // a plain rectangle until play starts

@@ -7,7 +7,7 @@ repository root:
 
     tools/make_pictures.py [OUTPUT_FOLDER]
 
-The default folder is screens/testgames/pictures/game, where the committed
+The default folder is world/testgames/pictures/game, where the committed
 copies live; the unit tests read them from there.
 """
 import os
@@ -15,7 +15,7 @@ import struct
 import sys
 import zlib
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else "screens/testgames/pictures/game"
+OUT = sys.argv[1] if len(sys.argv) > 1 else "world/testgames/pictures/game"
 
 RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
 MAGENTA, WHITE, BLACK = (255, 0, 255), (255, 255, 255), (0, 0, 0)

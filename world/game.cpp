@@ -3,27 +3,54 @@
 #include <fstream>
 
 #include "engine/linefile.h"
-#include "screens/hotspots.h"
-#include "screens/layout.h"
-#include "screens/pictures.h"
+#include "world/links.h"
 #include "world/objects.h"
+#include "world/pictures.h"
+#include "world/screen_modes.h"
 #include "world/text.h"
 
 namespace kv {
 
-Game::Game() {
+namespace {
+// The do-nothing services of a game that has not been given its own.
+View gNoView;
+Desktop gNoDesktop;
+Audio gNoAudio;
+Timers gNoTimers;
+Http gNoHttp;
+}  // namespace
+
+Game::Game()
+    : view_(&gNoView), desktop_(&gNoDesktop), audio_(&gNoAudio), timers_(&gNoTimers),
+      http_(&gNoHttp) {
+  // Each part of the world adds its table of command words. A word that a
+  // later table names again takes that table's handler ("reset" here).
   RegisterObjectCommands(dispatch);
   RegisterTextCommands(dispatch);
+  RegisterScreenModeCommands(dispatch);
   RegisterLayoutCommands(dispatch);
   RegisterPictureCommands(dispatch);
-  RegisterHotspotCommands(dispatch);
+  RegisterLinkCommands(dispatch);
 }
 
 Game::~Game() = default;
 
-void Game::ReportError(const std::string& text) {
-  if (onError) onError(text);
-  else Engine::ReportError(text);
+void Game::Use(const Services& sv) {
+  view_ = sv.view ? sv.view : &gNoView;
+  desktop_ = sv.desktop ? sv.desktop : &gNoDesktop;
+  audio_ = sv.audio ? sv.audio : &gNoAudio;
+  timers_ = sv.timers ? sv.timers : &gNoTimers;
+  http_ = sv.http ? sv.http : &gNoHttp;
+}
+
+void Game::PlaySoundFile(const std::string& name) {
+  if (!name.empty()) audio_->PlaySound(GameFile(name), SoundMode::Once);
+}
+
+void Game::ReportError(const std::string& text, const std::string& where) {
+  Engine::ReportError(text, where);
+  if (!where.empty()) DebugLog(where);
+  desktop_->ShowError(text, where);
 }
 
 void Game::DebugLog(const std::string& line) {
@@ -41,10 +68,18 @@ void Game::DeliverPendingEvents() {
   view_->ProcessEvents();
 }
 
-void Game::StartRunScreens() {
+bool Game::StartRun(const std::string& name) {
+  // The donation page takes the place of a script of this name.
+  if (name == "pagpix") {
+    d.Abok1.activePage = kPagePix;
+    view_->Sync();
+    return false;
+  }
   d.Abok0.activePage = kPageDefault;
   ClearHotspots(*this);
   d.Tela.cursor = 0;
+  s.clickAnywhereScript.clear();
+  return true;
 }
 
 void Game::PrepareScreens() { kv::PrepareScreens(*this); }
@@ -63,16 +98,5 @@ void Game::FinishRunAfterSave() {
 }
 
 void Game::WriteText(const std::string& text) { kv::WriteText(*this, text); }
-
-void Game::ResetObjects(const std::string& name) { LoadObjects(*this, name); }
-
-void Game::ShowScreenModePage() { ShowModePage(*this); }
-
-void Game::ClearScreens() { ClearAllScreens(*this); }
-
-void Game::ShowDonationPage() {
-  d.Abok1.activePage = kPagePix;
-  view_->Sync();
-}
 
 }  // namespace kv

@@ -1,16 +1,15 @@
 #pragma once
 // The game: the engine plus the world model and the window's surfaces. It
-// overrides the engine's hooks with the steps of the screens, pictures,
-// hotspots and text output, and owns all state from start-up to exit.
-#include <functional>
-#include <memory>
+// carries out the steps of a run that belong to the screens, pictures,
+// hotspots and text output, owns all state from start-up to exit, and
+// reaches the world around it only through its services.
 #include <string>
 
 #include "engine/engine.h"
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
-#include "screens/view.h"
-#include "world/gamesession.h"
+#include "world/services.h"
+#include "world/window_frame.h"
 
 namespace kv {
 
@@ -32,45 +31,38 @@ class Game : public Engine {
   // Settings, drag state and the once-per-run flags of the window shell.
   ShellState shell;
 
-  // Where errors go: the program shows a message box; the headless player
-  // prints them. Unset, they are kept in reportedErrors.
-  std::function<void(const std::string&)> onError;
-
-  // The window, when there is one; never null.
-  View* view() { return view_; }
-  void SetView(View* v) { view_ = v ? v : &nullView_; }
-
   // Typing pauses are skipped when false (headless player without --typing).
   bool typingPauses = true;
 
-  // Plays a WAV file once without waiting; an empty name plays nothing.
-  // Filled in by the music and sound part.
-  std::function<void(const std::string&)> playSoundFile;
-  void PlaySoundFile(const std::string& name) {
-    if (!name.empty() && playSoundFile) playSoundFile(name);
-  }
+  // The services of the world around the game; a null one keeps (or goes
+  // back to) its do-nothing default. The services outlive the game's use.
+  void Use(const Services& services);
+  View* view() const { return view_; }
+  Desktop* desktop() const { return desktop_; }
+  Audio* audio() const { return audio_; }
+  Timers* timers() const { return timers_; }
+  Http* http() const { return http_; }
 
-  // Shows the map page, or the game again; the target "picFmap" of a
-  // hotspot. Filled in by the map part.
-  std::function<void()> toggleMapPage;
+  // Plays a WAV file of the game folder once without waiting; an empty name
+  // plays nothing.
+  void PlaySoundFile(const std::string& name);
 
-  // Engine hooks.
-  void ReportError(const std::string& text) override;
+  // Steps of a run and what a run asks of its host.
+  void ReportError(const std::string& text, const std::string& where = {}) override;
   void DebugLog(const std::string& line) override;
   void DeliverPendingEvents() override;
-  void StartRunScreens() override;
+  bool StartRun(const std::string& name) override;
   void PrepareScreens() override;
   void FinishRunScreens() override;
   void FinishRunAfterSave() override;
   void WriteText(const std::string& text) override;
-  void ShowDonationPage() override;
-  void ResetObjects(const std::string& name) override;
-  void ShowScreenModePage() override;
-  void ClearScreens() override;
 
  private:
-  View nullView_;
-  View* view_ = &nullView_;
+  View* view_;
+  Desktop* desktop_;
+  Audio* audio_;
+  Timers* timers_;
+  Http* http_;
 };
 
 // The game behind a command handler's call.

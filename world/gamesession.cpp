@@ -8,12 +8,16 @@
 #include "engine/defaults.h"
 #include "engine/errors.h"
 #include "engine/linefile.h"
-#include "screens/hotspots.h"
-#include "screens/layout.h"
-#include "screens/pictures.h"
+#include "world/links.h"
+#include "world/screen_modes.h"
+#include "world/pictures.h"
 #include "screens/shape.h"
 #include "world/game.h"
 #include "world/objects.h"
+#include "screens/colours.h"
+#include "world/webpage.h"
+#include "world/window_frame.h"
+#include "world/pointer.h"
 
 namespace kv {
 

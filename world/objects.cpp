@@ -7,6 +7,7 @@
 #include "engine/errors.h"
 #include "engine/linefile.h"
 #include "world/game.h"
+#include "world/map.h"
 
 namespace kv {
 
@@ -226,10 +227,19 @@ void Conta(Call& c) {
 void Objeto(Call& c) { c.s.objeto = c.A(1); }
 void GetUltObj(Call& c) { c.Reg(c.RegIndex(1, true)) = c.s.objeto; }
 
+// "reset": "objs" rebuilds the object table, "mapa" deletes the saved map,
+// "regs" empties the registers as the engine's own "reset" does.
+void Reset(Call& c) {
+  const std::string& what = c.A(1);
+  if (what == "regs") ResetRegisters(c.s);
+  else if (what == "objs") LoadObjects(G(c), c.A(2));
+  else if (what == "mapa") ResetMap(G(c), c.A(2));
+}
+
 }  // namespace
 
-// "reset objs" reaches LoadObjects through the engine's ResetObjects hook.
 const Command kObjectCommands[] = {
+    {"reset", Reset},
     {"getobj=", GetObj},
     {"getnomobj=", GetNomObj},
     {"getdscobj=", GetDscObj},

@@ -1,12 +1,14 @@
 // The commands that turn objects into text and pictures: the sentence of
 // "lstobj=", "showobj=", the clickable grid of "dispobj=" and "listaobjetos".
 #include "engine/errors.h"
-#include "screens/hotspots.h"
-#include "screens/layout.h"
-#include "screens/pictures.h"
+#include "world/links.h"
+#include "world/screen_modes.h"
+#include "world/pictures.h"
 #include "world/game.h"
 #include "world/objects.h"
 #include "world/text.h"
+#include "screens/colours.h"
+#include "world/webpage.h"
 
 namespace kv {
 
@@ -30,7 +32,7 @@ void ListAt(Call& c, bool links) {
   for (int i = 0; i < ObjectCount(g); ++i) {
     if (ObjectLine(g, i, obj::Location) != place) continue;
     const std::string& dsc = ObjectLine(g, i, obj::Description);
-    items.push_back(links ? "<a href=Scp=" + ObjectLine(g, i, obj::Key) + ">" + dsc + "</a>" : dsc);
+    items.push_back(links ? ObjectLinkText(ObjectLine(g, i, obj::Key), dsc) : dsc);
   }
   c.Reg(c.RegIndex(2, true)) = ObjectSentence(items);
 }
@@ -105,16 +107,12 @@ void ShowObject(Call& c) {
     }
   } else if (mode == "2") {
     if (part == "tit") {
-      g.s.webTxt.push_back("<font color=#" + c.A(9) + " style=\"font-size:1.3em; \">" +
-                           text(obj::Name) + "</font>");
+      AddPageObjectTitle(g, c.A(9), text(obj::Name));
     } else if (part == "dsc") {
-      g.s.webTxt.push_back(text(obj::Description) + "<br>");
+      AddPageObjectDescription(g, text(obj::Description));
     } else if (part == "shp") {
-      std::string line = "<img src=" + g.s.gameFolderUrl + ObjectLine(g, i, obj::Picture) +
-                         " width=" + IntText(c.IntOr(6, 180)) +
-                         " height=" + IntText(c.IntOr(7, 180)) + " border=0 ";
-      if (!c.Empty(4)) line += "align=" + c.A(4);
-      g.s.webTxt.push_back(line + ">");
+      AddPageObjectPicture(g, ObjectLine(g, i, obj::Picture), c.IntOr(6, 180), c.IntOr(7, 180),
+                           c.A(4));
     }
   }
 }
@@ -136,32 +134,27 @@ void DisplayObjects(Call& c) {
   if (mode == "0" && target == "tel") return;
 
   if (mode == "2" && target == "tel") {
-    g.s.webTxt.push_back("<div style=\"width:" + IntText(width) + "px; height:" + IntText(height) +
-                         "px; position:absolute; top:" + IntText(top) + "px; left:" +
-                         IntText(left) + "px;\">");
+    AddPageObjectGridStart(g, width, height, top, left);
     int inRow = 0, row = 0;
     for (int i = 0; i < ObjectCount(g) && row < height; ++i) {
       if (ObjectLine(g, i, obj::Location) != place) continue;
-      g.s.webTxt.push_back("<a href=Scp=" + ObjectLine(g, i, obj::Key) + ">");
-      g.s.webTxt.push_back("<img src=" + g.s.gameFolderUrl + ObjectLine(g, i, obj::Picture) +
-                           " width=" + IntText(size) + " height=" + IntText(size) +
-                           " border=0></a>");
+      AddPageObjectGridPicture(g, ObjectLine(g, i, obj::Key), ObjectLine(g, i, obj::Picture), size);
       g.s.objtsClk.push_back(g.s.objs[i]);
       if (++inRow == columns) {
-        g.s.webTxt.push_back("<br>");
+        AddPageObjectGridRowEnd(g);
         inRow = 0;
         row += size;
       }
     }
-    g.s.webTxt.push_back("</div>");
+    AddPageObjectGridEnd(g);
     return;
   }
 
   Canvas* onto = nullptr;
-  HotRange range = kRangeTel;
-  if (target == "tel") onto = &d.BufTela, range = kRangeTel;
-  else if (target == "fnc") onto = &d.BufFunc, range = kRangeFnc;
-  else if (target == "pan") onto = &d.Imp.pic, range = kRangePan;
+  Surface range = Surface::Tel;
+  if (target == "tel") onto = &d.BufTela, range = Surface::Tel;
+  else if (target == "fnc") onto = &d.BufFunc, range = Surface::Fnc;
+  else if (target == "pan") onto = &d.Imp.pic, range = Surface::Pan;
 
   int col = 0, row = 0;
   for (int i = 0; i < ObjectCount(g) && row < height; ++i) {

@@ -10,6 +10,7 @@
 #include "engine/errors.h"
 #include "engine/linefile.h"
 #include "world/game.h"
+#include "world/game_fixture.h"
 #include "world/objects.h"
 
 namespace kv {
@@ -17,18 +18,18 @@ namespace {
 
 const std::string kPictures =
     std::string(std::getenv("KV_SOURCE_DIR") ? std::getenv("KV_SOURCE_DIR") : ".") +
-    "/screens/testgames/pictures/game/";
+    "/world/testgames/pictures/game/";
 
 constexpr QRgb kBlue = 0xFF0000FF;
 constexpr QRgb kRed = 0xFFFF0000;
 
-class ObjectTest : public ::testing::Test {
+class ObjectTest : public GameTest {
  protected:
   void SetUp() override {
-    folder = dir.path().toStdString() + "/";
+    GameTest::SetUp();
+    folder = dir.path();
     QFile::copy(QString::fromStdString(kPictures + "porta.png"),
                 QString::fromStdString(folder + "porta.png"));
-    g.SetProgramPath(folder + "kelvoria");
     g.LoadStartupDefs();
     g.s.gameName = "jogo";
     g.s.regs = BuiltinRegs();
@@ -62,7 +63,6 @@ class ObjectTest : public ::testing::Test {
     }
   }
 
-  void Line(const std::string& line) { g.exec.ExecuteLine(line); }
   // Runs a line as the first of a script whose second line is ":L"; true
   // when it jumped there.
   bool Jumps(const std::string& line) {
@@ -73,9 +73,7 @@ class ObjectTest : public ::testing::Test {
   }
   std::string Loc(int i) { return g.s.objx[i * 8 + 3]; }
 
-  QTemporaryDir dir;
   std::string folder;
-  Game g;
 };
 
 TEST(ObjectOrder, NamesSortWithCaseAndAccentsFoldedThenByBytes) {
@@ -332,7 +330,7 @@ TEST_F(ObjectTest, DisplayObjectsDrawsAGridOfClickablePictures) {
   EXPECT_EQ(g.hot.entries[0].target, "k21");
   EXPECT_EQ(g.hot.entries[1].target, "k02");
   EXPECT_EQ(g.hot.entries[40].target, "k21");
-  EXPECT_EQ(g.hot.counter[kRangePan], 41);
+  EXPECT_EQ(g.hot.Next(Surface::Pan), 41);
 
   // Defaults: the panel, its size, five columns; columns below 1 make one.
   ManyObjects(2, "sala");
@@ -379,6 +377,24 @@ TEST_F(ObjectTest, ClickableObjectsKeepsTheFirstTwelveNames) {
   g.s.mode = "0";
   Line("listaobjetos loc");
   EXPECT_EQ(g.s.objtsClk, Lines{"velho"});
+}
+
+// "reset" with "mapa" deletes only a file of the game folder itself; "regs"
+// goes on to the engine's registers.
+TEST_F(ObjectTest, ResetDeletesOnlyTheMapFileAndEmptiesRegisters) {
+  SaveLines(Path("mapa.png"), {"x"});
+  SaveLines(Path("outro.png"), {"x"});
+  for (const char* line : {"reset mapa", "reset mapa,", "reset mapa,nada.png",
+                           "reset mapa,../outro.png", "reset mapa,/etc/hostname",
+                           "reset mapa,.", "reset nada,outro.png"})
+    EXPECT_NO_THROW(Line(line)) << line;
+  EXPECT_TRUE(FileExists(Path("mapa.png")));
+  Line("reset mapa,mapa.png");
+  EXPECT_FALSE(FileExists(Path("mapa.png")));
+  EXPECT_TRUE(FileExists(Path("outro.png")));
+  g.s.regs[3] = "x";
+  Line("reset regs");
+  EXPECT_EQ(g.s.regs[3], "");
 }
 
 }  // namespace

@@ -8,23 +8,15 @@
 #include "engine/errors.h"
 #include "engine/linefile.h"
 #include "world/game.h"
+#include "world/game_fixture.h"
 #include "world/parser.h"
 
 namespace kv {
 namespace {
 
-struct ParserTest : ::testing::Test {
-  QTemporaryDir dir;
-  Game g;
-  std::vector<std::string> sounds;
-
+struct ParserTest : GameTest {
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    g.SetProgramPath(dir.path().toStdString() + "/kelvoria");
-    g.s.defs = BuiltinDefs();
-    g.s.gameName = "kelvoria";
-    g.typingPauses = false;
-    g.playSoundFile = [this](const std::string& name) { sounds.push_back(name); };
+    GameTest::SetUp();
     Table({"ABRIR A PORTA|abrirporta", "abrir a janela|janela", "OLHAR|olhar",
            "/ PEGAR comentado|nada", "PEGAR CHAVE|pegarchave", "PEGAR LIVRO|pegarlivro",
            "INSTRU\xC3\x87\xC3\x95" "ES|instrucoes", "A\xC3\x87\xC3\x83O|acao"});
@@ -203,7 +195,7 @@ TEST_F(ParserTest, FunctionKeys) {
   g.s.defs[def::KeyF4] = "PEGAR CHAVE";
   Release(Key::F4);
   EXPECT_EQ(g.s.scriptName, "pegarchave");
-  EXPECT_EQ(sounds, std::vector<std::string>(6, "clk3.wav"));
+  EXPECT_EQ(rec.trace, std::vector<std::string>(6, "sound clk3.wav"));
 }
 
 TEST_F(ParserTest, ArrowKeysTakeTheMainExits) {

@@ -4,10 +4,11 @@
 
 #include "engine/errors.h"
 #include "engine/executor.h"
-#include "screens/layout.h"
-#include "screens/webpage.h"
+#include "world/screen_modes.h"
+#include "world/webpage.h"
 #include "world/game.h"
 #include "world/parser.h"
+#include "screens/colours.h"
 
 namespace kv {
 
@@ -100,7 +101,7 @@ void LineFeed(Call& c) {
   const std::string& mode = c.s.mode;
   if (mode == "0") Typewrite(g, "\r\n");
   else if (mode == "1") g.d.Msg.text += "\r\n";
-  else if (mode == "2") c.s.webTxt.push_back("<br>");
+  else if (mode == "2") AddPageBreak(g);
 }
 
 // --- Font and colours --------------------------------------------------------
@@ -157,8 +158,8 @@ void LnFeed(Call& c) {
 void BoxTexto(Call& c) {
   Game& g = G(c);
   TextState& ts = c.s.text;
-  const int canvasWidth = SurfaceWidth(g, Surface::TelMod3);
-  const int canvasHeight = SurfaceHeight(g, Surface::TelMod3);
+  const int canvasWidth = SurfaceWidth(g, Surface::Md3);
+  const int canvasHeight = SurfaceHeight(g, Surface::Md3);
   std::string text = ConvertControlCodes(c.A(1), c.s.mode);
   int x = Keeps(c.A(2)) ? ts.x : c.IntOr(2, 0);
   int y = Keeps(c.A(3)) ? ts.y : c.IntOr(3, 0);
@@ -168,7 +169,7 @@ void BoxTexto(Call& c) {
   std::string style = c.Empty(7) ? "biu" : c.A(7);
   std::string background = c.Empty(8) ? ts.background : c.A(8);
   int size = c.IntOr(9, ts.fontSize);
-  DrawTextBox(g, text, colour, style, background, x, y, w, h, size, Surface::TelMod3);
+  DrawTextBox(g, text, colour, style, background, x, y, w, h, size, Surface::Md3);
 }
 
 void ClearTxt(Call& c) { c.s.memo3.clear(); }
@@ -231,29 +232,6 @@ const Command kTextCommands[] = {
 
 // --- The text form of "display=" ---------------------------------------------
 
-namespace {
-
-// A text line of the web page in the font, colour, size and styles given.
-std::string WebTextLine(const TextState& ts, const std::string& text, const std::string& colour,
-                        const std::string& size, const std::string& style) {
-  const bool b = !style.empty() && style[0] == 'B';
-  const bool i = style.size() > 1 && style[1] == 'I';
-  const bool u = style.size() > 2 && style[2] == 'U';
-  std::string line = "<font face=" + ts.fontName + " color=#" + colour +
-                     " style=\"font-Size:" + (size.empty() ? IntText(ts.fontSize) : size) +
-                     "px; \">";
-  if (b) line += "<b>";
-  if (i) line += "<em>";
-  if (u) line += "<u>";
-  line += text;
-  if (u) line += "</u>";
-  if (i) line += "</em>";
-  if (b) line += "</b>";
-  return line + "</font>";
-}
-
-}  // namespace
-
 void DisplayText(Call& c) {
   Game& g = G(c);
   GameSession& s = c.s;
@@ -266,16 +244,16 @@ void DisplayText(Call& c) {
   const int y = c.IntOr(4, 0);
   const bool tel = where == "tel";
 
-  Surface surface = Surface::Imp;
+  Surface surface = Surface::Pan;
   int surfaceWidth = 0;
   if (tel && s.mode == "3") {
-    surface = Surface::TelMod3;
+    surface = Surface::Md3;
     surfaceWidth = SurfaceWidth(g, surface) - ts.x;
   } else if (tel && s.mode == "1") {
-    surface = Surface::Tela;
+    surface = Surface::Tel;
     surfaceWidth = SurfaceWidth(g, surface);
   } else if (where == "fnc") {
-    surface = Surface::TelCmd;
+    surface = Surface::Fnc;
     surfaceWidth = SurfaceWidth(g, surface);
   } else if (where == "pan") {
     surfaceWidth = SurfaceWidth(g, surface);
@@ -286,7 +264,7 @@ void DisplayText(Call& c) {
   const std::string style = c.Empty(7) ? "biu" : c.A(7);
 
   if (tel && s.mode == "2") {
-    s.webTxt.push_back(WebTextLine(ts, text, colour, c.A(5), style));
+    AddPageText(g, text, colour, c.A(5), style);
     return;
   }
   // "tel" draws only where the mode has a picture surface.

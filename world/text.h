@@ -6,12 +6,11 @@
 
 #include "engine/dispatch.h"
 #include "screens/canvas.h"
+#include "screens/surfaces.h"
 
 namespace kv {
 
 class Game;
-
-enum class Surface { Tela, TelCmd, Imp, TelMod3 };
 
 void WriteText(Game& g, const std::string& text);
 void Typewrite(Game& g, const std::string& text);

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "engine/executor.h"
-#include "screens/layout.h"
+#include "world/screen_modes.h"
 #include "world/game.h"
 #include "world/text.h"
+#include "screens/colours.h"
 
 namespace kv {
 
@@ -18,19 +19,19 @@ namespace {
 struct SurfaceTarget {
   Canvas& measure;
   Canvas& draw;
-  HotRange range;
+  Surface range;
   bool canvas3;
 };
 
 SurfaceTarget TargetOf(Game& g, Surface surface) {
   Display& d = g.d;
   switch (surface) {
-    case Surface::Tela: return {d.Tela.pic, d.BufTela, kRangeTel, false};
-    case Surface::TelCmd: return {d.TelCmd.pic, d.BufFunc, kRangeFnc, false};
-    case Surface::Imp: return {d.Imp.pic, d.Imp.pic, kRangePan, false};
-    case Surface::TelMod3: break;
+    case Surface::Tel: return {d.Tela.pic, d.BufTela, Surface::Tel, false};
+    case Surface::Fnc: return {d.TelCmd.pic, d.BufFunc, Surface::Fnc, false};
+    case Surface::Pan: return {d.Imp.pic, d.Imp.pic, Surface::Pan, false};
+    case Surface::Md3: break;
   }
-  return {d.TelMod3.pic, d.TelMod3.pic, kRangeMd3, true};
+  return {d.TelMod3.pic, d.TelMod3.pic, Surface::Md3, true};
 }
 
 bool IsLinkStart(const std::string& text, size_t at) {
@@ -70,20 +71,20 @@ std::vector<std::string> CutWords(const std::string& text) {
 
 int SurfaceWidth(Game& g, Surface surface) {
   switch (surface) {
-    case Surface::Tela: return g.d.BufTela.Width();
-    case Surface::TelCmd: return g.d.BufFunc.Width();
-    case Surface::Imp: return g.d.Imp.width;
-    case Surface::TelMod3: break;
+    case Surface::Tel: return g.d.BufTela.Width();
+    case Surface::Fnc: return g.d.BufFunc.Width();
+    case Surface::Pan: return g.d.Imp.width;
+    case Surface::Md3: break;
   }
   return g.d.TelMod3.width;
 }
 
 int SurfaceHeight(Game& g, Surface surface) {
   switch (surface) {
-    case Surface::Tela: return g.d.BufTela.Height();
-    case Surface::TelCmd: return g.d.BufFunc.Height();
-    case Surface::Imp: return g.d.Imp.height;
-    case Surface::TelMod3: break;
+    case Surface::Tel: return g.d.BufTela.Height();
+    case Surface::Fnc: return g.d.BufFunc.Height();
+    case Surface::Pan: return g.d.Imp.height;
+    case Surface::Md3: break;
   }
   return g.d.TelMod3.height;
 }

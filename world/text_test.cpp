@@ -5,8 +5,8 @@
 
 #include "engine/defaults.h"
 #include "engine/errors.h"
-#include "screens/layout.h"
-#include "screens/webpage.h"
+#include "world/screen_modes.h"
+#include "world/webpage.h"
 #include "world/game.h"
 #include "world/text.h"
 
@@ -131,7 +131,9 @@ struct RecordingView : View {
 TEST_F(TextTest, TypewriteShowsEachCharacterBeforeItsPause) {
   RecordingView view;
   view.g = &g;
-  g.SetView(&view);
+  Services sv;
+  sv.view = &view;
+  g.Use(sv);
   g.typingPauses = true;
   g.s.typingDelay = 9;
   g.d.MsgMd0.text = ">";
@@ -147,7 +149,7 @@ TEST_F(TextTest, TypewriteShowsEachCharacterBeforeItsPause) {
   g.typingPauses = false;
   Typewrite(g, "c");
   EXPECT_EQ(view.log, (std::vector<std::string>{"sync:>ab", "events", "sync:>abc"}));
-  g.SetView(nullptr);
+  g.Use({});
 }
 
 // --- Text settings ---------------------------------------------------------------
@@ -252,7 +254,7 @@ TEST_F(TextTest, WordsWrapAtTheBoxWidth) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.width);
     SetUp();
-    DrawTextBox(g, k.text, "", "", "0", 10, 20, k.width, 200, 16, Surface::TelMod3);
+    DrawTextBox(g, k.text, "", "", "0", 10, 20, k.width, 200, 16, Surface::Md3);
     const Canvas& c = g.d.TelMod3.pic;
     EXPECT_EQ(g.s.text.y, 20 + 24 * k.lines);
     EXPECT_EQ(Ink(c, QRect(0, 20, 650, 24)) > 0, k.firstLineInk);
@@ -265,7 +267,7 @@ TEST_F(TextTest, WordsWrapAtTheBoxWidth) {
 TEST_F(TextTest, LineHeightIsSizeAndAHalf) {
   for (auto [size, lh] : {std::pair{16, 24}, {15, 22}, {9, 13}}) {
     g.s.text.y = 0;
-    DrawTextBox(g, "x", "", "", "0", 0, -1, 0, 0, size, Surface::TelMod3);
+    DrawTextBox(g, "x", "", "", "0", 0, -1, 0, 0, size, Surface::Md3);
     EXPECT_EQ(g.s.text.y, lh) << size;
   }
 }
@@ -301,7 +303,7 @@ TEST_F(TextTest, LinksAreColouredUnderlinedAndClickable) {
   g.s.text.visitedColour = "0000FF";
   g.s.text.textColour = "FFFFFF";
   DrawTextBox(g, "Veja a @porta velha|porta|.", "", "", "0", 10, 30, 600, 100, 16,
-              Surface::TelMod3);
+              Surface::Md3);
   const Hotspot& h = g.hot.entries[60];
   const int left = 10 + Width("Veja ") + Width("a ");
   const int width = Width("porta velha");
@@ -311,7 +313,7 @@ TEST_F(TextTest, LinksAreColouredUnderlinedAndClickable) {
   EXPECT_EQ(h.cursor, 1);
   EXPECT_EQ(QRect(h.left, h.top, h.width, h.height),
             QRect(left, 30, width, g.d.TelMod3.pic.TextHeight("porta velha")));
-  EXPECT_EQ(g.hot.counter[kRangeMd3], 61);
+  EXPECT_EQ(g.hot.Next(Surface::Md3), 61);
 
   const Canvas& c = g.d.TelMod3.pic;
   const QRgb red = 0xFFFF0000, blue = 0xFF0000FF, white = 0xFFFFFFFF;
@@ -327,10 +329,10 @@ TEST_F(TextTest, LinksAreColouredUnderlinedAndClickable) {
   // Without its closing bar a link ends at its first bar and the text after
   // it is drawn as ordinary words.
   SetUp();
-  DrawTextBox(g, "@Sair|sair", "", "", "0", 0, 0, 600, 100, 16, Surface::TelMod3);
+  DrawTextBox(g, "@Sair|sair", "", "", "0", 0, 0, 600, 100, 16, Surface::Md3);
   const QImage open = g.d.TelMod3.pic.image;
   SetUp();
-  DrawTextBox(g, "@Sair|x|sair", "", "", "0", 0, 0, 600, 100, 16, Surface::TelMod3);
+  DrawTextBox(g, "@Sair|x|sair", "", "", "0", 0, 0, 600, 100, 16, Surface::Md3);
   EXPECT_EQ(open, g.d.TelMod3.pic.image);
 
   struct Case { const char* text; std::vector<std::string> targets; };
@@ -343,7 +345,7 @@ TEST_F(TextTest, LinksAreColouredUnderlinedAndClickable) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.text);
     g.hot.Clear();
-    DrawTextBox(g, k.text, "", "", "0", 0, 0, 600, 100, 16, Surface::TelMod3);
+    DrawTextBox(g, k.text, "", "", "0", 0, 0, 600, 100, 16, Surface::Md3);
     std::vector<std::string> got;
     for (int i = 60; i < 100; ++i)
       if (g.hot.entries[i].active) got.push_back(g.hot.entries[i].target);
@@ -357,26 +359,26 @@ TEST_F(TextTest, LinkSlotsWrapInsideTheirSurfaceRange) {
     for (int i = 0; i < n; ++i) t += "@l|t" + std::to_string(i) + "| ";
     return t;
   };
-  DrawTextBox(g, links(21), "", "", "0", 0, 0, 600, 0, 16, Surface::Tela);
+  DrawTextBox(g, links(21), "", "", "0", 0, 0, 600, 0, 16, Surface::Tel);
   EXPECT_EQ(g.hot.entries[0].target, "t20");
   EXPECT_EQ(g.hot.entries[1].target, "t1");
   EXPECT_EQ(g.hot.entries[19].target, "t19");
   EXPECT_FALSE(g.hot.entries[20].active);
 
-  DrawTextBox(g, links(41), "", "", "0", 0, 0, 600, 0, 16, Surface::TelMod3);
+  DrawTextBox(g, links(41), "", "", "0", 0, 0, 600, 0, 16, Surface::Md3);
   EXPECT_EQ(g.hot.entries[60].target, "t40");
   EXPECT_EQ(g.hot.entries[61].target, "t1");
   EXPECT_EQ(g.hot.entries[99].target, "t39");
 
-  DrawTextBox(g, links(2), "", "", "0", 0, 0, 600, 0, 16, Surface::TelCmd);
-  DrawTextBox(g, links(1), "", "", "0", 0, 0, 600, 0, 16, Surface::Imp);
+  DrawTextBox(g, links(2), "", "", "0", 0, 0, 600, 0, 16, Surface::Fnc);
+  DrawTextBox(g, links(1), "", "", "0", 0, 0, 600, 0, 16, Surface::Pan);
   EXPECT_EQ(g.hot.entries[21].target, "t1");
   EXPECT_EQ(g.hot.entries[40].target, "t0");
 }
 
 TEST_F(TextTest, CanvasGrowsInTheBackgroundColour) {
   // The box itself reaches below the canvas.
-  DrawTextBox(g, "a", "", "", "0", 0, 400, 600, 100, 16, Surface::TelMod3);
+  DrawTextBox(g, "a", "", "", "0", 0, 400, 600, 100, 16, Surface::Md3);
   EXPECT_EQ(g.d.TelMod3.height, 500);
   EXPECT_EQ(g.d.TelMod3.pic.Height(), 500);
   EXPECT_EQ(g.d.TelMod3.pic.Width(), 650);
@@ -387,7 +389,7 @@ TEST_F(TextTest, CanvasGrowsInTheBackgroundColour) {
   std::string many;
   for (int i = 0; i < 30; ++i) many += "palavra \xA7";
   g.s.text.y = 300;
-  DrawTextBox(g, many, "", "", "0", 0, -1, 600, 50, 16, Surface::TelMod3);
+  DrawTextBox(g, many, "", "", "0", 0, -1, 600, 50, 16, Surface::Md3);
   EXPECT_EQ(g.s.text.y, 300 + 30 * 24 + 24);  // 30 breaks, then the last line
   EXPECT_GE(g.d.TelMod3.height, 300 + 30 * 24);
   EXPECT_GT(Ink(g.d.TelMod3.pic, QRect(0, 300 + 29 * 24, 200, 24)), 0);
@@ -396,7 +398,7 @@ TEST_F(TextTest, CanvasGrowsInTheBackgroundColour) {
   // The background colour is read when the canvas grows.
   SetUp();
   g.s.text.background = "nada";
-  EXPECT_THROW(DrawTextBox(g, "a", "", "", "000000", 0, 380, 600, 100, 16, Surface::TelMod3),
+  EXPECT_THROW(DrawTextBox(g, "a", "", "", "000000", 0, 380, 600, 100, 16, Surface::Md3),
                EngineError);
 }
 
@@ -421,7 +423,7 @@ TEST_F(TextTest, BoxCommandDefaults) {
   Line("boxtexto= Sim^ claro,0,0,600,50");
   Canvas direct = g.d.TelMod3.pic;
   SetUp();
-  DrawTextBox(g, "Sim, claro", "", "", "0", 0, 0, 600, 50, 16, Surface::TelMod3);
+  DrawTextBox(g, "Sim, claro", "", "", "0", 0, 0, 600, 50, 16, Surface::Md3);
   EXPECT_EQ(direct.image, g.d.TelMod3.pic.image);
 
   // "$" draws the collected texts; size, colour and style arguments apply.

@@ -5,9 +5,8 @@
 #include <QGuiApplication>
 
 #include "engine/strings.h"
-#include "screens/hotspots.h"
-#include "screens/widgets/main_window.h"
 #include "world/gamesession.h"
+#include "world/pointer.h"
 #include "world/objects.h"
 #include "world/parser.h"
 
@@ -134,16 +133,16 @@ void StepKey(Player& p, const std::string& args, const std::string& line) {
 
 // A pointer move, press and release at X, Y of a clickable surface.
 void StepClick(Player& p, const std::string& args, const std::string& line) {
-  static const struct { const char* name; HotSurface surface; } kSurfaces[] = {
-      {"tel", HotSurface::Tela}, {"fnc", HotSurface::TelCmd},
-      {"pan", HotSurface::Imp},  {"md3", HotSurface::Tela3}};
+  static const struct { const char* name; Surface surface; } kSurfaces[] = {
+      {"tel", Surface::Tel}, {"fnc", Surface::Fnc},
+      {"pan", Surface::Pan},  {"md3", Surface::Md3}};
   std::istringstream in(args);
   std::string name;
   int x, y;
   if (!(in >> name >> x >> y)) return p.Unsupported(line);
   for (const auto& s : kSurfaces)
     if (name == s.name) {
-      HotSurface surface = s.surface;
+      Surface surface = s.surface;
       p.game.Act([&p, surface, x, y] {
         MouseMove(p.game, surface, x, y);
         MousePress(p.game, surface, x, y);
@@ -159,9 +158,9 @@ void StepStart(Player& p, const std::string&, const std::string&) {
 }
 
 void StepShot(Player& p, const std::string& args, const std::string& line) {
-  if (args.empty() || !p.window) return p.Unsupported(line);
-  p.window->Sync();
-  if (!p.window->grab().save(QString::fromStdString(args), "PNG"))
+  if (args.empty() || !p.app) return p.Unsupported(line);
+  p.app->window.Sync();
+  if (!p.app->window.grab().save(QString::fromStdString(args), "PNG"))
     p.Print("error: cannot write " + Utf8ToCp1252(args));
 }
 
@@ -179,20 +178,26 @@ Player::Player(const std::string& folder, const std::string& name, bool typing, 
   game.typingPauses = typing;
   // Transcripts must not depend on the locale of the machine that plays them.
   game.decimalSeparator = '.';
-  window = std::make_unique<MainWindow>(game);
-  game.SetView(window.get());
+  AppServices replace;
+  replace.desktop = &desktop;
+  replace.timers = &timers;
+  app = std::make_unique<GameApp>(game, replace);
   // On the offscreen platform the window is shown to no one, but showing it
   // lets focus and layout behave as in the program.
-  if (QGuiApplication::platformName() == "offscreen") window->show();
-  game.onError = [this](const std::string& text) { Print("error: " + Escaped(text)); };
+  if (QGuiApplication::platformName() == "offscreen") app->window.show();
   std::string f = folder;
   if (f.empty() || f.back() != '/') f += '/';
-  game.Act([this, f, name] { FormCreate(game, f + name); });
+  app->Start(f + name);
 }
 
 Player::~Player() = default;
 
 void Player::Print(const std::string& cp1252) { out << Cp1252ToUtf8(cp1252) << "\n"; }
+
+void PlayerDesktop::ShowError(const std::string& text, const std::string& where) {
+  p_.Print("error: " + Escaped(text));
+  if (!where.empty()) p_.Print("at: " + Escaped(where));
+}
 
 void Player::Step(const std::string& raw) {
   std::string line = raw;

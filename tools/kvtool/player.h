@@ -6,11 +6,23 @@
 #include <memory>
 #include <string>
 
+#include "shell/app.h"
 #include "world/game.h"
 
 namespace kv {
 
-class MainWindow;
+class Player;
+
+// The desktop as the player sees it: errors and where they came from are
+// printed into the transcript; nothing is opened and nothing sounds.
+class PlayerDesktop : public Desktop {
+ public:
+  explicit PlayerDesktop(Player& p) : p_(p) {}
+  void ShowError(const std::string& text, const std::string& where) override;
+
+ private:
+  Player& p_;
+};
 
 class Player {
  public:
@@ -21,7 +33,9 @@ class Player {
   void Step(const std::string& line);
 
   Game game;
-  std::unique_ptr<MainWindow> window;  // the game's window, not shown on a screen
+  PlayerDesktop desktop{*this};
+  Timers timers;  // the player's timers never fire
+  std::unique_ptr<GameApp> app;  // the game's window, not shown on a screen
   std::ostream& out;
   // Prints one transcript line (engine text, converted to UTF-8).
   void Print(const std::string& cp1252);

@@ -1,0 +1,14 @@
+#pragma once
+// The PNG reader on libpng; transparency is blended onto the bitmap's
+// present content when the file is read.
+#include <string>
+
+#include "screens/canvas.h"
+
+namespace kv {
+
+// Reads a PNG file into a canvas (a new canvas is white); fails with
+// "Error Opening File <path>!" or "Error Reading File!".
+void ReadPng(const std::string& path, Canvas& bitmap);
+
+}  // namespace kv

@@ -1,0 +1,40 @@
+#pragma once
+// The game put together with its window and the services of the desktop:
+// the program, the headless player and the window tests all assemble a game
+// here, so each runs the same window with the same wiring.
+#include <string>
+
+#include "shell/desktop.h"
+#include "shell/main_window.h"
+
+namespace kv {
+
+class Game;
+
+// Services to use instead of the program's own; null keeps the program's.
+struct AppServices {
+  Desktop* desktop = nullptr;
+  Timers* timers = nullptr;
+  Audio* audio = nullptr;
+  Http* http = nullptr;
+};
+
+class GameApp {
+ public:
+  explicit GameApp(Game& game, const AppServices& replace = {});
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // The start-up of the main window, as the program's first action.
+  void Start(const std::string& programFile);
+
+  Game& game;
+  MainWindow window;
+
+ private:
+  SystemDesktop desktop_;
+  WindowTimers timers_;
+};
+
+}  // namespace kv

@@ -1,0 +1,513 @@
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QThread>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "world/pointer.h"
+#include "shell/widgets.h"
+#include "world/game.h"
+#include "world/gamesession.h"
+#include "world/window_frame.h"
+#include "world/parser.h"
+
+namespace kv {
+
+namespace {
+
+void SetColour(QWidget* w, QPalette::ColorRole role, QRgb colour) {
+  QPalette p = w->palette();
+  p.setColor(role, QColor::fromRgb(colour));
+  w->setPalette(p);
+}
+
+// Memo text as the widget holds it: every CR LF, CR or LF one line break.
+QString MemoText(const std::string& cp1252) {
+  QString t = ToQt(cp1252);
+  t.replace("\r\n", "\n");
+  t.replace('\r', '\n');
+  return t;
+}
+
+// Typed letters in upper case, as far as the upper-case letter exists in the
+// game's character set.
+QString UpperTyped(const QString& t) {
+  QString out = t;
+  for (QChar& ch : out) {
+    QChar up = ch.toUpper();
+    if (up != ch && FromQt(QString(up)) != "?") ch = up;
+  }
+  return out;
+}
+
+Key KeyOf(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_F1: return Key::F1;
+    case Qt::Key_F2: return Key::F2;
+    case Qt::Key_F3: return Key::F3;
+    case Qt::Key_F4: return Key::F4;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Key::Enter;
+    default: return Key::Other;
+  }
+}
+
+bool IsEnter(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter; }
+
+}  // namespace
+
+MainWindow::MainWindow(Game& game, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), g_(game), d_(game.d) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  Build();
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    for (Item& it : items_)
+      if (it.w == now) {
+        d_.focus = it.c->name;
+        lastFocus_ = d_.focus;
+        return;
+      }
+  });
+  qApp->installEventFilter(this);
+  Sync();
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+// --- Building the widgets -----------------------------------------------------
+
+QWidget* MainWindow::ParentWidgetOf(const Control& c) const {
+  if (!c.parent) return const_cast<MainWindow*>(this);
+  for (const Item& it : items_) {
+    if (it.c != c.parent) continue;
+    if (it.pages && c.page >= 0 && c.page < it.pages->Pages()) return it.pages->Page(c.page);
+    if (it.scroll) return it.scroll->Content();
+    return it.w;
+  }
+  return const_cast<MainWindow*>(this);
+}
+
+MainWindow::Item* MainWindow::ItemOf(const Control& c) {
+  for (Item& it : items_)
+    if (it.c == &c) return &it;
+  return nullptr;
+}
+
+QWidget* MainWindow::WidgetOf(const std::string& name) const {
+  for (const Item& it : items_)
+    if (it.c->name == name) return it.w;
+  return nullptr;
+}
+
+void MainWindow::Build() {
+  items_.reserve(d_.All().size());
+  for (Control* c : d_.All()) {
+    Item it;
+    it.c = c;
+    QWidget* parent = ParentWidgetOf(*c);
+    switch (c->kind) {
+      case ControlKind::PageSet: {
+        it.pages = new PageSetWidget(std::max(1, c->pageCount), parent);
+        it.w = it.pages;
+        it.w->setAutoFillBackground(true);
+        break;
+      }
+      case ControlKind::Picture:
+        it.w = new PictureWidget(*c, parent);
+        break;
+      case ControlKind::Label: {
+        auto* l = new QLabel(parent);
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setWordWrap(c->wordWrap);
+        l->setAutoFillBackground(!c->transparentLabel);
+        it.w = l;
+        break;
+      }
+      case ControlKind::Memo: {
+        auto* m = new QPlainTextEdit(parent);
+        m->setReadOnly(true);
+        m->setFrameShape(QFrame::NoFrame);
+        m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m->setUndoRedoEnabled(false);
+        it.w = m;
+        break;
+      }
+      case ControlKind::Edit: {
+        auto* e = new QLineEdit(parent);
+        e->setFrame(false);
+        it.w = e;
+        break;
+      }
+      case ControlKind::Panel:
+        it.w = new QWidget(parent);
+        it.w->setAutoFillBackground(true);
+        break;
+      case ControlKind::ScrollBox:
+        it.scroll = new ScrollBoxWidget(*c, parent);
+        it.w = it.scroll;
+        break;
+      case ControlKind::WebView:
+        web_ = new WebViewWidget(parent);
+        it.w = web_;
+        break;
+    }
+    it.w->setObjectName(QString::fromStdString(c->name));
+    items_.push_back(it);
+  }
+
+  // The message box is skipped by the Tab key; the full-text page hands the
+  // keyboard to the command line.
+  WidgetOf(d_.Msg.name)->setFocusPolicy(Qt::ClickFocus);
+  // Events of these reach eventFilter through the application's filter.
+  auto* fullText = static_cast<QPlainTextEdit*>(WidgetOf(d_.MsgMd0.name));
+  page_ = fullText;
+  pageViewport_ = fullText->viewport();
+  lg58_ = WidgetOf(d_.Lg58.name);
+  input_ = static_cast<QLineEdit*>(WidgetOf(d_.Input.name));
+  WireInput(input_);
+  WirePointer(*ItemOf(d_.Tela), Surface::Tel);
+  WirePointer(*ItemOf(d_.TelCmd), Surface::Fnc);
+  WirePointer(*ItemOf(d_.Imp), Surface::Pan);
+  WirePointer(*ItemOf(d_.Tela3), Surface::Md3);
+  // The opening screen: a double-click on its picture or a click on the
+  // dots starts play. Dragging the window by TelAber and Imp belongs to the
+  // window shell and hooks into these same pointer handlers.
+  static_cast<PictureWidget*>(WidgetOf(d_.TelAber.name))->onDoubleClick = [this](QMouseEvent*) {
+    Act([this] { TelAberDblClick(g_); });
+  };
+
+  for (Item& it : items_)
+    if (it.scroll) {
+      Control* c = it.c;
+      connect(it.scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+              [c](int v) { c->hScroll = v; });
+      connect(it.scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+              [c](int v) { c->vScroll = v; });
+    }
+}
+
+void MainWindow::WireInput(QLineEdit* edit) {
+  connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& typed) {
+    const QString up = UpperTyped(typed);
+    if (up != typed) {
+      int at = edit->cursorPosition();
+      edit->setText(up);
+      edit->setCursorPosition(at);
+    }
+    d_.Input.text = FromQt(up);
+  });
+}
+
+void MainWindow::WirePointer(Item& it, Surface surface) {
+  auto* pic = static_cast<PictureWidget*>(it.w);
+  pic->TrackPointer();
+  pic->onMove = [this, surface](QMouseEvent* e) {
+    QPoint p = e->position().toPoint();
+    Act([this, surface, p] { MouseMove(g_, surface, p.x(), p.y()); });
+  };
+  pic->onPress = [this, surface](QMouseEvent* e) {
+    QPoint p = e->position().toPoint();
+    Act([this, surface, p] { MousePress(g_, surface, p.x(), p.y()); });
+  };
+  pic->onRelease = [this, surface](QMouseEvent* e) {
+    QPoint p = e->position().toPoint();
+    Act([this, surface, p] { MouseRelease(g_, surface, p.x(), p.y()); });
+  };
+}
+
+// --- Input from the player ----------------------------------------------------
+
+void MainWindow::Act(const std::function<void()>& action) {
+  g_.Act(action);
+  Sync();
+}
+
+void MainWindow::FocusCommandLine() {
+  if (!d_.Shown(d_.Input)) return;
+  d_.focus = d_.Input.name;
+  Sync();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Wheel) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    auto* e = static_cast<QWheelEvent*>(event);
+    // The event reaches the filter once per widget it is offered to; the
+    // game sees it once. A wheel turned while an action runs is left to the
+    // widgets.
+    static quint64 lastStamp = 0;
+    if (!w || !(w == this || isAncestorOf(w)) || g_.Busy()) return false;
+    if (e->timestamp() == lastStamp && lastStamp != 0) return false;
+    lastStamp = e->timestamp();
+    QPoint at = w->mapTo(this, e->position().toPoint());
+    int delta = e->angleDelta().y();
+    bool handled = false;
+    Act([this, at, delta, &handled] { handled = MouseWheel(g_, at.x(), at.y(), delta); });
+    return handled;
+  }
+
+  if (watched == input_) {
+    if (type == QEvent::KeyPress) {
+      auto* e = static_cast<QKeyEvent*>(event);
+      Act([this] { InputKeyDown(g_); });
+      // Enter submits on release; the line neither inserts nor beeps.
+      return IsEnter(e->key());
+    }
+    if (type == QEvent::KeyRelease) {
+      auto* e = static_cast<QKeyEvent*>(event);
+      if (e->isAutoRepeat()) return false;
+      Key key = KeyOf(e->key());
+      Act([this, key] { InputKeyUp(g_, key); });
+      return false;
+    }
+    return false;
+  }
+
+  if (watched == page_ || watched == pageViewport_) {
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+        type == QEvent::MouseButtonPress)
+      FocusCommandLine();
+    return false;
+  }
+
+  if (watched == lg58_ && type == QEvent::MouseButtonRelease) {
+    Act([this] { TelAberDblClick(g_); });
+    return true;
+  }
+  return false;
+}
+
+void MainWindow::moveEvent(QMoveEvent*) {
+  lastPos_ = pos();
+  d_.windowLeft = lastPos_.x();
+  d_.windowTop = lastPos_.y();
+}
+
+// --- View ---------------------------------------------------------------------
+
+void MainWindow::ShowCentred() {
+  Sync();
+  if (QScreen* s = screen()) {
+    QRect area = s->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+  show();
+}
+
+void MainWindow::ProcessEvents() { QCoreApplication::processEvents(); }
+
+void MainWindow::Pause(int ms) {
+  if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void MainWindow::ApplyWindowShape() {
+  // The offscreen platform of the headless player has no window shapes.
+  if (QGuiApplication::platformName() == "offscreen") return;
+  if (!d_.windowShaped) {
+    clearMask();
+    return;
+  }
+  QRegion region;
+  for (const QRect& r : d_.windowRegion) region += r;
+  setMask(region);
+}
+
+void MainWindow::Quit() { close(); }
+
+void MainWindow::ShowHtml(const std::string& html) {
+  if (web_) web_->ShowHtml(ToQt(html));
+}
+
+void MainWindow::ActivateWindow() {
+  if (QGuiApplication::platformName() == "offscreen") return;  // no stacking there
+  raise();
+  activateWindow();
+}
+
+void MainWindow::Sync() {
+  const QSize client(std::max(0, d_.Abok0.width), std::max(0, d_.Abok0.height));
+  if (size() != client) resize(client);
+  const QPoint at(d_.windowLeft, d_.windowTop);
+  if (at != lastPos_) {
+    lastPos_ = at;
+    move(at);
+  }
+  for (Item& it : items_) SyncItem(it);
+  for (Item& it : items_)
+    if (it.scroll) SyncScrollRange(it);
+  if (restack_) Restack();
+  if (d_.focus != lastFocus_) {
+    lastFocus_ = d_.focus;
+    if (QWidget* w = WidgetOf(d_.focus)) w->setFocus(Qt::OtherFocusReason);
+  }
+  if (paintNow_) {
+    // A changed text is painted at once (only what changed), so that the
+    // typewriter shows each letter while it pauses without handling events.
+    paintNow_ = false;
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+  }
+}
+
+void MainWindow::SyncItem(Item& it) {
+  const Control& c = *it.c;
+  QWidget* w = it.w;
+  Synced& last = it.last;
+  const bool fresh = it.fresh;
+  it.fresh = false;
+
+  QRect frame(c.left, c.top, std::max(0, c.width), std::max(0, c.height));
+  if (c.autoSize && !c.pic.Empty()) frame.setSize(c.pic.image.size());
+  if (c.kind == ControlKind::Label && !c.wordWrap && !c.text.empty()) {
+    // A caption is never cut: the label grows to its text.
+    if (fresh || c.text != last.text || !(c.font == last.font)) {
+      QFontMetrics m(ToQFont(c.font));
+      captionWidth_[&it - items_.data()] = m.horizontalAdvance(ToQt(c.text));
+    }
+    frame.setWidth(std::max(frame.width(), captionWidth_[&it - items_.data()]));
+  }
+  if (fresh || frame != last.geometry) {
+    last.geometry = frame;
+    w->setGeometry(frame);
+  }
+  if (fresh || c.visible != last.visible) {
+    last.visible = c.visible;
+    w->setVisible(c.visible);
+  }
+  if (fresh || c.enabled != last.enabled) {
+    last.enabled = c.enabled;
+    w->setEnabled(c.enabled);
+  }
+  // A new style sheet on a scroll box resets its palette, so the bars are
+  // styled first and the box colour applied again after them.
+  bool restyled = false;
+  if (it.scroll && (fresh || c.barColour != last.barColour)) {
+    last.barColour = c.barColour;
+    it.scroll->StyleBars(c.barColour);
+    restyled = true;
+  }
+  if (fresh || restyled || c.colour != last.colour) {
+    last.colour = c.colour;
+    switch (c.kind) {
+      case ControlKind::Memo:
+      case ControlKind::Edit: SetColour(w, QPalette::Base, c.colour); break;
+      case ControlKind::Picture: w->update(); break;
+      case ControlKind::ScrollBox:
+        SetColour(w, QPalette::Window, c.colour);
+        SetColour(it.scroll->viewport(), QPalette::Window, c.colour);
+        SetColour(it.scroll->Content(), QPalette::Window, c.colour);
+        break;
+      default: SetColour(w, QPalette::Window, c.colour); break;
+    }
+  }
+  const bool hasFont = c.kind == ControlKind::Label || c.kind == ControlKind::Memo ||
+                       c.kind == ControlKind::Edit;
+  if (hasFont && (fresh || !(c.font == last.font))) {
+    last.font = c.font;
+    w->setFont(ToQFont(c.font));
+    SetColour(w, c.kind == ControlKind::Label ? QPalette::WindowText : QPalette::Text,
+              c.font.colour);
+  }
+  if (hasFont) SyncText(it);
+  if (c.kind == ControlKind::Picture) {
+    const qint64 key = c.pic.image.cacheKey();
+    if (fresh || key != last.picture) {
+      last.picture = key;
+      w->update();
+    }
+  }
+  if (fresh || c.cursor != last.cursor) {
+    last.cursor = c.cursor;
+    w->setCursor(CursorOfKind(c.cursor));
+    if (c.kind == ControlKind::Memo)
+      static_cast<QPlainTextEdit*>(w)->viewport()->setCursor(CursorOfKind(c.cursor));
+  }
+  if (it.pages && (fresh || c.activePage != last.page)) {
+    last.page = c.activePage;
+    it.pages->ShowPage(c.activePage);
+  }
+  if (fresh || c.z != last.z) {
+    last.z = c.z;
+    restack_ = true;
+  }
+}
+
+void MainWindow::SyncText(Item& it) {
+  const Control& c = *it.c;
+  if (c.kind == ControlKind::Edit) {
+    auto* e = static_cast<QLineEdit*>(it.w);
+    if (FromQt(e->text()) != c.text) e->setText(ToQt(c.text));
+    return;
+  }
+  if (!it.fresh && c.text == it.last.text) return;
+  const std::string before = std::move(it.last.text);
+  it.last.text = c.text;
+  if (c.kind == ControlKind::Label) {
+    static_cast<QLabel*>(it.w)->setText(ToQt(c.text));
+    return;
+  }
+  auto* m = static_cast<QPlainTextEdit*>(it.w);
+  if (!before.empty() && c.text.size() > before.size() &&
+      c.text.compare(0, before.size(), before) == 0) {
+    // Text written letter by letter only grows: add the new part. A line
+    // break whose CR was shown already adds nothing for its LF.
+    std::string added = c.text.substr(before.size());
+    if (before.back() == '\r' && added.front() == '\n') added.erase(0, 1);
+    QTextCursor end(m->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(MemoText(added));
+  } else {
+    m->setPlainText(MemoText(c.text));
+  }
+  m->moveCursor(QTextCursor::End);
+  m->ensureCursorVisible();
+  paintNow_ = true;
+  // A change of the full-text page brings the keyboard back to the command
+  // line (the focus step at the end of Sync carries it out).
+  if (&c == &d_.MsgMd0 && !c.text.empty() && d_.Shown(d_.Input)) d_.focus = d_.Input.name;
+}
+
+void MainWindow::SyncScrollRange(Item& it) {
+  // The range reaches the right and bottom edges of the farthest child.
+  int w = 0, h = 0;
+  for (const Item& child : items_) {
+    if (child.c->parent != it.c || !child.c->visible) continue;
+    w = std::max(w, child.last.geometry.right() + 1);
+    h = std::max(h, child.last.geometry.bottom() + 1);
+  }
+  QWidget* content = it.scroll->Content();
+  if (content->size() != QSize(w, h)) content->resize(w, h);
+  Control& c = *it.c;
+  if (it.scroll->horizontalScrollBar()->value() != c.hScroll)
+    it.scroll->horizontalScrollBar()->setValue(c.hScroll);
+  if (it.scroll->verticalScrollBar()->value() != c.vScroll)
+    it.scroll->verticalScrollBar()->setValue(c.vScroll);
+}
+
+void MainWindow::Restack() {
+  restack_ = false;
+  // Siblings are stacked by their order, and among equals by creation.
+  std::vector<Item*> order;
+  for (Item& it : items_) order.push_back(&it);
+  std::stable_sort(order.begin(), order.end(), [](const Item* a, const Item* b) {
+    return a->c->z < b->c->z;
+  });
+  for (Item* it : order) it->w->raise();
+}
+
+}  // namespace kv

@@ -1,0 +1,204 @@
+// The layout commands of scripts: screen modes, moving, sizing, colouring and
+// hiding surfaces, the background picture, the web page area, the bar of the
+// full-text page, the picture screen's buffer font and the canvas height.
+#include "engine/errors.h"
+#include "world/screen_modes.h"
+#include "world/pictures.h"
+#include "world/game.h"
+#include "screens/colours.h"
+#include "world/webpage.h"
+#include "world/window_frame.h"
+
+namespace kv {
+
+namespace {
+
+// Brings a control to the front of the controls that share its parent.
+void BringToFront(Display& d, Control& c) {
+  int top = c.z;
+  for (const Control* o : d.All())
+    if (o != &c && o->parent == c.parent && o->page == c.page && o->z >= top) top = o->z + 1;
+  c.z = top;
+}
+
+void ApplyVisibility(const std::string& onOff, Control& c) {
+  if (onOff == "on") c.visible = true;
+  else if (onOff == "off") c.visible = false;
+}
+
+// The shared argument list of "defmsg=" and its family: 1 on/off, 2 top,
+// 3 left, 4 width, 5 height, 6 font name, 7 font size, 8 colour, 9 style.
+// Empty arguments leave their property alone.
+struct LayoutTarget {
+  Control& frame;
+  FontSpec& font;
+  bool visibilityFirst;
+  Canvas* alsoSize = nullptr;  // a buffer that takes a new width or height too
+};
+
+void ApplyLayout(Call& c, const LayoutTarget& t, void (*afterFont)(Game&) = nullptr) {
+  Game& g = G(c);
+  if (t.visibilityFirst) {
+    ApplyVisibility(c.A(1), t.frame);
+    g.DeliverPendingEvents();
+  }
+  if (!c.Empty(2)) t.frame.top = c.Int(2);
+  if (!c.Empty(3)) t.frame.left = c.Int(3);
+  if (!c.Empty(4)) {
+    t.frame.width = c.Int(4);
+    if (t.alsoSize) t.alsoSize->SetSize(t.frame.width, t.alsoSize->Height());
+  }
+  if (!c.Empty(5)) {
+    t.frame.height = c.Int(5);
+    if (t.alsoSize) t.alsoSize->SetSize(t.alsoSize->Width(), t.frame.height);
+  }
+  if (!c.Empty(6)) t.font.name = c.A(6);
+  if (!c.Empty(7)) t.font.size = c.Int(7);
+  if (!c.Empty(8)) t.font.colour = ColourFromText(c.A(8));
+  if (!c.Empty(9)) ApplyStyleLetters(t.font, c.A(9));
+  if (afterFont) afterFont(g);
+  if (!t.visibilityFirst) ApplyVisibility(c.A(1), t.frame);
+}
+
+void SetFoco(Call& c) {
+  Game& g = G(c);
+  Display& d = g.d;
+  g.view()->ActivateWindow();
+  const std::string& target = c.A(1);
+  if (target == "web") {
+    d.focus = d.WebB.name;
+  } else if (target == "inp") {
+    if (d.Shown(d.Input)) d.focus = d.Input.name;
+  } else if (target == "fnc") {
+    BringToFront(d, d.Abok2);
+  } else if (target == "vsr") {
+    BringToFront(d, d.Abok1);
+  } else if (target == "msg") {
+    if (g.s.mode == "0" && d.Shown(d.MsgMd0)) d.focus = d.MsgMd0.name;
+  }
+}
+
+void LoadPainel(Call& c) {
+  Game& g = G(c);
+  Display& d = g.d;
+  const std::string& name = c.A(1);
+  LoadPicture(g, name, d.BufShp);
+  const Canvas& shp = d.BufShp.pic;
+  int w = shp.Empty() ? d.BufShp.width : shp.Width();
+  int h = shp.Empty() ? d.BufShp.height : shp.Height();
+  d.Abok0.width = d.Imp.width = w;
+  d.Abok0.height = d.Imp.height = h;
+  d.Imp.pic.Clear();
+  LoadPicture(g, name, d.Imp);
+  ShapeWindow(g);
+  d.Imp.pic.MakeOpaqueFormat();
+}
+
+void DefPainel(Call& c) {
+  Game& g = G(c);
+  Display& d = g.d;
+  // Argument 2 is the shape switch when it is "on" and the screen area's top
+  // otherwise, so that the switch can be reached without a conversion error.
+  const bool shape = c.A(2) == "on";
+  if (!shape && !c.Empty(2)) d.Abok1.top = c.Int(2);
+  if (!c.Empty(3)) {
+    int v = c.Int(3);
+    d.Abok1.left = v;
+    d.Abok0.width = d.Tela.width = v;
+  }
+  if (!c.Empty(4)) d.Abok0.height = d.Tela.height = c.Int(4);
+  FontSpec& f = d.Tela.pic.font;
+  if (!c.Empty(5)) f.name = c.A(5);
+  if (!c.Empty(6)) f.size = c.Int(6);
+  if (!c.Empty(7)) f.colour = ColourFromText(c.A(7));
+  if (!c.Empty(8)) ApplyStyleLetters(f, c.A(8));
+  // Defs line 14 names the background picture taken as already shown.
+  if (c.A(1) == g.s.Def(def::PanelShown)) return;
+  d.Imp.pic.Clear();
+  LoadPicture(g, c.A(1), d.Imp);
+  if (shape) ShapeWindow(g);
+}
+
+void DefMsg(Call& c) {
+  Display& d = G(c).d;
+  ApplyLayout(c, {d.Msg, d.Msg.font, false});
+}
+
+void DefFnc(Call& c) {
+  Display& d = G(c).d;
+  ApplyLayout(c, {d.Abok2, d.BufFunc.font, false, &d.BufFunc},
+              [](Game& g) { g.d.BufFunc.FillAll(); });
+}
+
+void DefTela(Call& c) {
+  Display& d = G(c).d;
+  ApplyLayout(c, {d.Tela, d.Tela.pic.font, false}, [](Game& g) {
+    g.d.Tela.pic.FillRect(QRect(0, 0, g.d.Tela.width, g.d.Tela.height));
+  });
+}
+
+void DefInput(Call& c) {
+  Display& d = G(c).d;
+  ApplyLayout(c, {d.Input, d.Input.font, true});
+}
+
+void DefVisor(Call& c) {
+  Game& g = G(c);
+  ApplyLayout(c, {g.d.Abok1, g.d.Abok1.font, true});
+  if (g.s.mode == "2") ShowEmptyPage(g, g.s.text.background);
+}
+
+void DefWeb(Call& c) {
+  Game& g = G(c);
+  Display& d = g.d;
+  if (!c.Empty(1)) d.Abok1.width = c.Int(1);
+  if (!c.Empty(2)) d.Abok1.height = c.Int(2);
+  std::string colour = c.Empty(3) ? g.s.text.background : c.A(3);
+  d.WebB.width = d.Abok1.width + 20;
+  d.WebB.height = d.Abok1.height + 4;
+  ShowEmptyPage(g, colour);
+}
+
+void BarraTop(Call& c) {
+  Game& g = G(c);
+  Display& d = g.d;
+  // Each call moves the page by the bar's height, whatever it was before.
+  if (c.A(1) == "on") {
+    d.MsgMd0.top = 20;
+    d.MsgMd0.height -= 20;
+    d.BarraTop.width = d.MsgMd0.width;
+    d.BarraTop.colour = d.Input.colour;
+  } else if (c.A(1) == "off") {
+    d.MsgMd0.top = 5;
+    d.MsgMd0.height += 20;
+  }
+  g.DeliverPendingEvents();
+}
+
+void TelaCorFnd(Call& c) { G(c).d.BufTela.brush = ColourFromText(c.A(1)); }
+void TelaCorTxt(Call& c) { G(c).d.BufTela.font.colour = ColourFromText(c.A(1)); }
+void TelaFntNome(Call& c) { G(c).d.BufTela.font.name = c.A(1); }
+void TelaFntAlt(Call& c) { G(c).d.BufTela.font.size = c.Int(1); }
+
+void Altura(Call& c) {
+  Display& d = G(c).d;
+  d.TelMod3.height = c.IntOr(1, d.Sbox2.height - 10);
+  // Rows below the new height are cut off; new rows are not painted.
+  Canvas& pic = d.TelMod3.pic;
+  if (!pic.Empty()) pic.SetSize(pic.Width(), d.TelMod3.height);
+}
+
+const Command kLayoutCommands[] = {
+    {"setfoco=", SetFoco},
+    {"loadpainel=", LoadPainel}, {"ldpan=", LoadPainel},  {"defpainel=", DefPainel},
+    {"defmsg=", DefMsg},      {"deffnc=", DefFnc},        {"deftela=", DefTela},
+    {"definput=", DefInput},  {"defvisor=", DefVisor},    {"defweb=", DefWeb},
+    {"barratop", BarraTop},   {"telacorfnd=", TelaCorFnd}, {"telacortxt=", TelaCorTxt},
+    {"telafntnome=", TelaFntNome}, {"telafntalt=", TelaFntAlt}, {"altura=", Altura},
+};
+
+}  // namespace
+
+void RegisterLayoutCommands(Dispatch& d) { d.Register(kLayoutCommands); }
+
+}  // namespace kv

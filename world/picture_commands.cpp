@@ -1,0 +1,153 @@
+// The picture commands of scripts: "display=" with a picture, the overlay,
+// the whole-screen picture with its click-anywhere script, the exits'
+// reset, and the grey and tint effect.
+#include "engine/linefile.h"
+#include "world/game.h"
+#include "world/pictures.h"
+#include "world/text.h"
+#include "world/webpage.h"
+
+namespace kv {
+
+namespace {
+
+bool NamesPicture(const std::string& arg) {
+  return Contains(arg, ".gif") || Contains(arg, ".png") || Contains(arg, ".jpg") ||
+         Contains(arg, ".bmp");
+}
+
+// "display=": a picture onto a surface, or a line of the web page.
+void DisplayPicture(Call& c) {
+  if (!NamesPicture(c.A(1))) return DisplayText(c);
+  Game& g = G(c);
+  const std::string& name = c.A(1);
+  const std::string& surface = c.A(2);
+  int x = c.IntOr(3, 0), y = c.IntOr(4, 0);
+  if (!FileExists(g.s.GamePath(name))) return;
+  if (surface != "tel" && surface != "fnc" && surface != "pan") return;
+
+  if (g.s.mode == "2" && surface == "tel") {
+    LoadPicture(g, name, g.d.BufShp);
+    const Canvas& shp = g.d.BufShp.pic;
+    AddPagePicture(g, name, c.Empty(5) ? IntText(shp.Width()) : c.A(5),
+                   c.Empty(6) ? IntText(shp.Height()) : c.A(6), c.A(7));
+    return;
+  }
+
+  int w = c.IntOr(5, 0), h = c.IntOr(6, 0);
+  if (surface == "tel") {
+    if (g.s.mode == "1") {
+      DrawPicture(g, name, x, y, w, h, g.d.Tela);
+    } else if (g.s.mode == "3") {
+      DrawPicture(g, name, x + g.s.text.x, y + g.s.text.y, w, h, g.d.TelMod3);
+    }
+  } else if (surface == "fnc") {
+    DrawPicture(g, name, x, y, w, h, g.d.TelCmd);
+  } else {
+    DrawPicture(g, name, x, y, w, h, g.d.Imp);
+  }
+}
+
+// "hud=": the overlay picture over the picture screen.
+void Hud(Call& c) {
+  Game& g = G(c);
+  const std::string& a = c.A(1);
+  if (a.empty()) return;
+  if (a == "off") {
+    g.hudOn = false;
+    return;
+  }
+  if (g.s.mode != "1") return;
+  if (a == "on") {
+    g.d.Hud.pic.transparentColour = kMagenta;
+    g.hudOn = true;
+    DrawOverlay(g);
+  } else if (Contains(a, ".bmp")) {
+    LoadPicture(g, a, g.d.Hud);
+  } else {
+    g.hudX = c.IntOr(1, 0);
+    g.hudY = c.IntOr(2, 0);
+  }
+}
+
+// "telpos=": a picture for the whole screen and the script a click on it runs.
+void TelPos(Call& c) {
+  Game& g = G(c);
+  const std::string script = g.ResolveScriptAlias(c.A(2));
+  g.s.clickAnywhereScript = script;
+  const std::string& mode = g.s.mode;
+  if (mode == "1") {
+    LoadPicture(g, c.A(1), g.d.Tela);
+    g.d.Tela.cursor = script.empty() ? 0 : 1;  // the drag pointer invites the click
+  } else if (mode == "2") {
+    AddPageScreenPicture(g, c.A(1), script);
+  } else if (mode == "3") {
+    LoadPicture(g, c.A(1), g.d.TelMod3);
+  }
+}
+
+void ClearDir(Call& c) {
+  for (std::string& e : c.s.exits) e.clear();
+}
+
+// A colour text read as a plain hexadecimal number; 0 when it is none (or
+// does not fit 32 bits). Eight digits can give a negative number.
+int HexNumber(const std::string& text) {
+  if (text.empty() || text.size() > 8) return 0;
+  unsigned v = 0;
+  for (char ch : text) {
+    int digit;
+    if (ch >= '0' && ch <= '9') digit = ch - '0';
+    else if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
+    else if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
+    else return 0;
+    v = v * 16 + static_cast<unsigned>(digit);
+  }
+  return static_cast<int>(v);
+}
+
+
+// "cinza=": surface, colour, level, x, y, width, height.
+void GreyCommand(Call& c) {
+  Game& g = G(c);
+  Display& d = g.d;
+  const std::string& surface = c.A(1);
+  int level = c.IntOr(3, 0), x = c.IntOr(4, 0), y = c.IntOr(5, 0);
+  int colour = HexNumber(c.Empty(2) ? g.s.text.background : c.A(2));
+
+  Control* target = nullptr;
+  int width = 0, height = 0;  // for the fall-backs of width and height
+  if (surface == "tel" && g.s.mode == "1") {
+    target = &d.Tela;
+    width = d.BufTela.Width(), height = d.BufTela.Height();
+  } else if (surface == "tel" && g.s.mode == "3") {
+    // In mode 3 the visible picture is the canvas, so that is what turns grey.
+    target = &d.TelMod3;
+    width = d.TelMod3.width, height = d.TelMod3.height;
+  } else if (surface == "fnc") {
+    target = &d.TelCmd;
+    width = d.BufFunc.Width(), height = d.BufFunc.Height();
+  } else if (surface == "pan") {
+    target = &d.Imp;
+    width = d.Imp.pic.Width(), height = d.Imp.pic.Height();
+  }
+  if (!target) return;
+
+  int w = c.Empty(6) ? 0 : c.IntOr(6, width - x);
+  int h = c.Empty(7) ? 0 : c.IntOr(7, height - y);
+  GreyEffect(g, colour, x, y, w, h, level, *target);
+  if (target == &d.Imp) g.view()->Sync();
+}
+
+
+const Command kPictureCommands[] = {
+    {"display=", DisplayPicture}, {"display", DisplayPicture}, {"hud=", Hud},
+    {"masktel=", Hud},            {"telpos=", TelPos},         {"cleardir", ClearDir},
+    {"cinza=", GreyCommand},
+};
+
+}  // namespace
+
+void RegisterPictureCommands(Dispatch& d) { d.Register(kPictureCommands); }
+
+}  // namespace kv

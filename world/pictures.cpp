@@ -1,0 +1,147 @@
+// Loading pictures into controls and buffers, drawing them onto surfaces,
+// the overlay, and the grey and tint effect on a surface.
+#include "world/pictures.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+
+#include "engine/linefile.h"
+#include "screens/grey.h"
+#include "screens/png.h"
+#include "world/game.h"
+
+namespace kv {
+
+namespace {
+
+// The file name without any folder in front of it. The kind of a picture is
+// read from here only, so a game folder whose path happens to hold ".png"
+// does not make every picture a PNG.
+std::string FileNamePart(const std::string& name) {
+  size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// JPEG, BMP and GIF (its first image) through the toolkit. A file that
+// cannot be decoded leaves the picture as it was. Pictures with alpha are
+// laid over white, as PNG pictures are.
+void ReadWithToolkit(const std::string& path, const char* format, Canvas& pic) {
+  // The bytes are read here, by the same path every other game file is
+  // opened with, so a name with accents finds the same file.
+  std::string bytes;
+  if (!ReadBytes(path, bytes)) return;
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, format);
+  reader.setAutoDetectImageFormat(false);
+  QImage image = reader.read();
+  if (image.isNull()) return;
+  if (image.hasAlphaChannel()) {
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(kWhite);
+    QPainter p(&flat);
+    p.drawImage(0, 0, image);
+    p.end();
+    pic.image = std::move(flat);
+  } else {
+    pic.image = image.convertToFormat(QImage::Format_RGB32);
+  }
+}
+
+// The picture the effect works on: the buffer behind a surface, or its own.
+Canvas* EffectCanvas(Game& g, Control& surface) {
+  Display& d = g.d;
+  if (&surface == &d.Tela) return g.s.mode == "1" ? &d.BufTela : &d.Tela.pic;
+  if (&surface == &d.TelCmd) return &d.BufFunc;
+  return &surface.pic;
+}
+
+}  // namespace
+
+void LoadPicture(Game& g, const std::string& name, Control& target) {
+  Display& d = g.d;
+  const std::string path = g.s.GamePath(name);
+  if (!FileExists(path)) g.DebugLog("N\xE3o encontrei arquivo: " + name);
+
+  Canvas* buffer = nullptr;  // BufTela or BufFunc, for the picture screen and panel
+  if (name.empty()) {
+    target.pic.Clear();
+  } else {
+    Canvas* pic = &target.pic;
+    if (&target == &d.Tela) buffer = &d.BufTela;
+    if (&target == &d.TelCmd) buffer = &d.BufFunc;
+    if (buffer) pic = &d.BufShp.pic;
+
+    // Each test on its own, in this order; a name holding two of the
+    // texts is loaded twice and the later load wins.
+    const std::string file = FileNamePart(name);
+    if (Contains(file, ".png")) {
+      Canvas bitmap;
+      ReadPng(path, bitmap);
+      pic->image = bitmap.image;
+    }
+    if (Contains(file, ".jpg")) ReadWithToolkit(path, "jpeg", *pic);
+    if (Contains(file, ".bmp")) ReadWithToolkit(path, "bmp", *pic);
+    if (Contains(file, ".gif")) ReadWithToolkit(path, "gif", *pic);
+    if (!buffer && target.autoSize && !pic->Empty()) {
+      target.width = pic->Width();
+      target.height = pic->Height();
+    }
+  }
+
+  g.DeliverPendingEvents();
+
+  Canvas& shp = d.BufShp.pic;
+  shp.MakeOpaqueFormat();
+  shp.transparentColour = kMagenta;
+  shp.transparent = true;
+  if (buffer) buffer->Draw(0, 0, shp);
+}
+
+void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, Control& surface) {
+  Display& d = g.d;
+  LoadPicture(g, name, d.BufShp);
+  const Canvas& shp = d.BufShp.pic;
+  if (w == 0) w = shp.Width();
+  if (h == 0) h = shp.Height();
+
+  if (&surface == &d.TelMod3) {
+    if (d.TelMod3.height < y + h) {
+      // The canvas grows; the new rows show the canvas's fill colour.
+      const int oldHeight = d.TelMod3.pic.Height();
+      d.TelMod3.height = y + h + 10;
+      d.TelMod3.pic.SetSize(d.TelMod3.pic.Width(), y + h + 10);
+      if (d.TelMod3.pic.Height() > oldHeight)
+        d.TelMod3.pic.FillRect(QRect(0, oldHeight, d.TelMod3.pic.Width(), d.TelMod3.pic.Height() - oldHeight));
+    }
+    g.s.text.y += shp.Height();
+  }
+
+  Canvas* onto = &surface.pic;
+  if (&surface == &d.Tela && g.s.mode == "1") onto = &d.BufTela;
+  if (&surface == &d.TelCmd) onto = &d.BufFunc;
+  onto->StretchDraw(QRect(x, y, w, h), shp);
+}
+
+void DrawOverlay(Game& g) {
+  if (!g.hudOn) return;
+  Canvas& hud = g.d.Hud.pic;
+  hud.transparentColour = kMagenta;
+  hud.transparent = true;
+  g.d.BufTela.Draw(g.hudX, g.hudY, hud);
+}
+
+void GreyEffect(Game& g, int colour, int x, int y, int w, int h, int level, Control& surface) {
+  if (w == 0) w = surface.width;
+  if (h == 0) h = surface.height;
+  Canvas* canvas = EffectCanvas(g, surface);
+  if (colour < 0 || canvas->Empty()) return;
+  canvas->MakeOpaqueFormat();
+  // Working in place on the part of the rectangle inside the picture gives
+  // what copying it out and back would: the rest is lost either way.
+  if (colour == 0) GreyPixels(canvas->image, QRect(x, y, w, h), level);
+  else TintPixels(canvas->image, QRect(x, y, w, h), colour, level);
+}
+
+}  // namespace kv

@@ -1,0 +1,33 @@
+#include "world/settings.h"
+
+#include <fstream>
+
+#include "engine/strings.h"
+
+namespace kv {
+
+Settings ReadSettings(const std::string& path) {
+  Settings st;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return st;
+  struct { const char* key; std::string Settings::*field; } keys[] = {
+      {"server", &Settings::serverAddress},  {"updater_token", &Settings::updaterToken},
+      {"home_page", &Settings::homePage},    {"products_page", &Settings::productsPage},
+      {"engine_page", &Settings::enginePage}, {"game_page", &Settings::gamePage},
+      {"home_text", &Settings::homeText},    {"pix_key", &Settings::payKey},
+      {"pix_picture", &Settings::payPicture}};
+  std::string line;
+  while (std::getline(in, line)) {
+    line = Trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = Trim(line.substr(0, eq));
+    const std::string value = Utf8ToCp1252(Trim(line.substr(eq + 1)));
+    for (auto& k : keys)
+      if (key == k.key && !value.empty()) st.*k.field = value;
+  }
+  return st;
+}
+
+}  // namespace kv
