@@ -8,6 +8,7 @@
 #include "engine/defaults.h"
 #include "engine/errors.h"
 #include "engine/linefile.h"
+#include "world/definitions_layout.h"
 #include "world/links.h"
 #include "world/screen_modes.h"
 #include "world/pictures.h"
@@ -26,37 +27,10 @@ namespace {
 // Lines the engine reads (up to the online options at 106).
 constexpr int kDefsLinesRead = 107;
 
-void FillCanvas(Canvas& c, int w, int h, QRgb background, const FontSpec& font) {
-  c.SetSize(w, h);
-  c.MakeOpaqueFormat();
-  c.brush = background;
-  c.clearBrush = false;
-  c.font = font;
-  c.pen = font.colour;
-  c.FillAll();
-}
-
-// Reads the Defs lines of the layout table; a line that is no number names
-// itself and its file.
-struct LayoutReader {
-  Game& g;
-  std::string file;
-  const std::string& Text(int n) const { return g.s.Def(n); }
-  bool On(int n) const { return g.s.DefOn(n); }
-  int Num(int n) const {
-    int v = 0;
-    if (!TryParseInt(Text(n), v))
-      throw EngineError("Linha " + IntText(n) + " de \"" + file + "\": '" + Text(n) +
-                        "' n\xE3o \xE9 um n\xFAmero inteiro v\xE1lido");
-    return v;
-  }
-  QRgb Colour(int n) const { return ColourFromText(Text(n)); }
-};
-
 void ApplyLayout(Game& g, const std::string& file) {
   Display& d = g.d;
   GameSession& s = g.s;
-  LayoutReader r{g, file};
+  const DefsReader r{s, file};
 
   // a: the whole game area; the window and its background follow it.
   d.Abok0.width = r.Num(def::AreaWidth);
@@ -78,14 +52,11 @@ void ApplyLayout(Game& g, const std::string& file) {
 
   // c: the shared colours.
   const QRgb background = r.Colour(def::Background);
-  const QRgb textColour = r.Colour(def::TextColour);
+  r.Colour(def::TextColour);
   s.text.background = r.Text(def::Background);
   s.text.textColour = r.Text(def::TextColour);
   s.text.linkColour = r.Text(def::LinkColour);
   s.text.visitedColour = r.Text(def::VisitedColour);
-  FontSpec message{s.text.fontName, s.text.fontSize, textColour, false, false, false};
-  FontSpec styled = message;
-  ApplyStyleLetters(styled, style);
 
   // d: the screen area.
   d.Abok1.left = r.Num(def::ScreenLeft);
@@ -99,40 +70,18 @@ void ApplyLayout(Game& g, const std::string& file) {
   s.mode = r.Text(def::StartMode);
   if (PageOfMode(s.mode) >= 0) d.Abok1.activePage = PageOfMode(s.mode);
 
-  // f: the full-text page.
+  // f, g, h: the full-text page, the message box, the picture screen.
   d.Abok1.activePage = kPage0;
-  d.MsgMd0.width = d.Abok1.width - 10;
-  d.MsgMd0.height = d.Abok1.height - 10;
-  d.MsgMd0.colour = background;
-  d.MsgMd0.font.name = r.Text(def::PageFontName);
-  d.MsgMd0.font.size = r.Num(def::PageFontSize);
-  d.MsgMd0.font.colour = r.Colour(def::PageColour);
-  ApplyStyleLetters(d.MsgMd0.font, r.Text(def::PageStyle));
-
-  // g: the message box of the picture screen.
+  LayFullTextPage(g, r, LayoutFor::GameLoad);
   d.Abok1.activePage = kPage1;
-  d.Msg.left = r.Num(def::MsgLeft);
-  d.Msg.top = r.Num(def::MsgTop);
-  d.Msg.width = r.Num(def::MsgWidth);
-  d.Msg.height = r.Num(def::MsgHeight);
-  d.Msg.colour = background;
-  d.Msg.font = styled;
-  d.Msg.visible = r.On(def::MsgShown);
-
-  // h: the picture screen and its buffer.
-  d.PanTel.width = r.Num(def::TelaWidth);
-  d.PanTel.height = r.Num(def::TelaHeight);
-  d.PanTel.colour = background;
-  d.Tela.width = d.PanTel.width;
-  d.Tela.height = d.PanTel.height;
-  FillCanvas(d.Tela.pic, d.Tela.width, d.Tela.height, background, message);
-  FillCanvas(d.BufTela, d.Tela.width, d.Tela.height, background, styled);
+  LayMessageBox(g, r, LayoutFor::GameLoad);
+  LayPictureScreen(g, r, LayoutFor::GameLoad);
 
   // i, j: the web page.
   d.Abok1.activePage = kPage2;
   ShowEmptyPage(g, r.Text(def::Background));
-  d.WebB.width = r.Num(def::Mode2Width) + 20;
-  d.WebB.height = r.Num(def::Mode2Height) + 4;
+  const int webWidth = r.Num(def::Mode2Width);
+  FitWebView(d, webWidth, r.Num(def::Mode2Height));
 
   // k: the canvas.
   d.Abok1.activePage = kPage3;
@@ -140,41 +89,21 @@ void ApplyLayout(Game& g, const std::string& file) {
   d.Sbox2.height = r.Num(def::Mode3Height);
   d.Sbox2.colour = background;
   d.Sbox2.barColour = background;
-  d.TelMod3.left = 5;
-  d.TelMod3.top = 5;
-  d.TelMod3.width = d.Sbox2.width - 21;
-  d.TelMod3.height = d.Sbox2.height - 10;
+  PlaceCanvasFrame(d, d.Sbox2.width, d.Sbox2.height, kCanvasMarginOfRun);
   // The canvas is drawn on before any mode switch sizes it (the opening
   // script runs in mode "3"): it starts at its frame's size.
-  FillCanvas(d.TelMod3.pic, d.TelMod3.width, d.TelMod3.height, background, message);
+  FillCanvas(d.TelMod3.pic, d.TelMod3.width, d.TelMod3.height, background,
+             FontSpec{s.text.fontName, s.text.fontSize, ColourFromText(s.text.textColour), false,
+                      false, false});
 
   // l: the map view.
   d.Sbc1.width = r.Num(def::MapWidth);
   d.Sbc1.height = r.Num(def::MapHeight);
   d.Sbc1.barColour = background;
 
-  // m: the command line.
-  d.Input.left = r.Num(def::InputLeft);
-  d.Input.top = r.Num(def::InputTop);
-  d.Input.width = r.Num(def::InputWidth);
-  d.Input.height = r.Num(def::InputHeight);
-  d.Input.colour = r.Colour(def::InputColour);
-  d.Input.font.name = r.Text(def::InputFontName);
-  d.Input.font.size = r.Num(def::InputFontSize);
-  d.Input.font.colour = r.Colour(def::InputFontColour);
-  d.Input.visible = r.On(def::InputShown);
-  ApplyStyleLetters(d.Input.font, r.Text(def::InputStyle));
-
-  // n: the command panel and its buffer.
-  d.Abok2.left = r.Num(def::PanelLeft);
-  d.Abok2.top = r.Num(def::PanelTop);
-  d.Abok2.width = r.Num(def::PanelWidth);
-  d.Abok2.height = r.Num(def::PanelHeight);
-  d.TelCmd.width = d.Abok2.width;
-  d.TelCmd.height = d.Abok2.height;
-  FillCanvas(d.TelCmd.pic, d.TelCmd.width, d.TelCmd.height, background, message);
-  FillCanvas(d.BufFunc, d.TelCmd.width, d.TelCmd.height, background, styled);
-  d.Abok2.visible = r.On(def::PanelVisible);
+  // m, n: the command line and the command panel.
+  LayCommandLine(g, r, LayoutFor::GameLoad);
+  LayCommandPanel(g, r, LayoutFor::GameLoad);
 
   // o: the exit button and its label.
   d.btFim.left = r.Num(def::ExitLeft);

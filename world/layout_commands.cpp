@@ -2,6 +2,7 @@
 // hiding surfaces, the background picture, the web page area, the bar of the
 // full-text page, the picture screen's buffer font and the canvas height.
 #include "engine/errors.h"
+#include "world/definitions_layout.h"
 #include "world/screen_modes.h"
 #include "world/pictures.h"
 #include "world/game.h"
@@ -154,8 +155,7 @@ void DefWeb(Call& c) {
   if (!c.Empty(1)) d.Abok1.width = c.Int(1);
   if (!c.Empty(2)) d.Abok1.height = c.Int(2);
   std::string colour = c.Empty(3) ? g.s.text.background : c.A(3);
-  d.WebB.width = d.Abok1.width + 20;
-  d.WebB.height = d.Abok1.height + 4;
+  FitWebView(d, d.Abok1.width, d.Abok1.height);
   ShowEmptyPage(g, colour);
 }
 

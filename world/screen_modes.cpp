@@ -3,6 +3,7 @@
 #include "world/screen_modes.h"
 
 #include "engine/errors.h"
+#include "world/definitions_layout.h"
 #include "world/links.h"
 #include "world/webpage.h"
 #include "world/game.h"
@@ -33,10 +34,7 @@ void SetUpCanvas(Game& g) {
   d.Sbox2.colour = d.Abok1.colour;
   d.Sbox2.width = d.Abok1.width;
   d.Sbox2.height = d.Abok1.height;
-  d.TelMod3.left = 5;
-  d.TelMod3.top = 5;
-  d.TelMod3.width = d.Abok1.width - 18;
-  d.TelMod3.height = d.Abok1.height - 10;
+  PlaceCanvasFrame(d, d.Abok1.width, d.Abok1.height, kCanvasMarginOfSwitch);
   Canvas& c = d.TelMod3.pic;
   c.SetSize(d.TelMod3.width, d.TelMod3.height);
   c.brush = Background(g);
@@ -92,8 +90,7 @@ void SwitchScreenMode(Game& g, const std::string& mode) {
     d.Abok1.width = s.DefInt(def::ScreenWidth);
     // The area reaches down to the bottom edge of the hidden command line.
     d.Abok1.height = s.DefInt(def::InputTop) + s.DefInt(def::InputHeight) - d.Abok1.top;
-    d.WebB.width = d.Abok1.width + 20;
-    d.WebB.height = d.Abok1.height + 4;
+    FitWebView(d, d.Abok1.width, d.Abok1.height);
     g.DeliverPendingEvents();
     BeginPage(g);
     d.focus = d.WebB.name;
@@ -112,55 +109,27 @@ void SwitchScreenMode(Game& g, const std::string& mode) {
 void PrepareScreens(Game& g) {
   Display& d = g.d;
   GameSession& s = g.s;
+  const DefsReader r{s, ""};
+  // The page shown decides, not the screen mode: while the map or another
+  // page is shown, only the panel and the command line are laid out.
   const int page = d.Abok1.activePage;
-  bool fullTextPage = false;
 
   if (page == kPage0) {
-    fullTextPage = true;
-    d.Abok1.width = s.DefInt(def::ScreenWidth);
-    d.Abok1.height = s.DefInt(def::ScreenHeight);
-    d.MsgMd0.text.clear();
-    d.MsgMd0.width = d.Abok1.width - 10;
-    d.MsgMd0.height = d.Abok1.height - 10;
-    d.MsgMd0.colour = Background(g);
-    d.MsgMd0.font.name = s.Def(def::PageFontName);
-    d.MsgMd0.font.size = s.DefInt(def::PageFontSize);
-    d.MsgMd0.font.colour = ColourFromText(s.Def(def::PageColour));
-    ApplyStyleLetters(d.MsgMd0.font, s.Def(def::PageStyle));
+    LayFullTextPage(g, r, LayoutFor::Run);
   } else if (page == kPage1) {
-    d.Msg.text.clear();
-    d.Msg.left = s.DefInt(def::MsgLeft);
-    d.Msg.top = s.DefInt(def::MsgTop);
-    d.Abok1.width = d.Tela.width;
-    // Taken with the message box height it has before it is set below.
-    d.Abok1.height = d.Msg.top + d.Msg.height + 5;
-    d.Msg.width = s.DefInt(def::MsgWidth);
-    d.Msg.height = s.DefInt(def::MsgHeight);
-    d.Msg.colour = Background(g);
-    d.Msg.font.name = s.text.fontName;
-    d.Msg.font.size = s.text.fontSize;
-    d.Msg.font.colour = TextColour(g);
-    d.Msg.visible = s.DefOn(def::MsgShown);
-    AddTextStyles(g, d.Msg.font);
-    d.Tela.pic.brush = Background(g);
-    d.Tela.cursor = 0;
-    d.Tela.pic.font = d.Msg.font;
-    d.BufTela.brush = Background(g);
-    d.BufTela.font = d.Msg.font;
+    LayMessageBox(g, r, LayoutFor::Run);
+    LayPictureScreen(g, r, LayoutFor::Run);
   } else if (page == kPage2) {
     d.Input.visible = false;
-    d.Abok1.width = s.DefInt(def::Mode2Width);
-    d.Abok1.height = s.DefInt(def::Mode2Height);
+    d.Abok1.width = r.Num(def::Mode2Width);
+    d.Abok1.height = r.Num(def::Mode2Height);
   } else if (page == kPage3) {
     d.Input.visible = false;
-    d.Abok1.width = s.DefInt(def::Mode3Width);
-    d.Abok1.height = s.DefInt(def::Mode3Height);
+    d.Abok1.width = r.Num(def::Mode3Width);
+    d.Abok1.height = r.Num(def::Mode3Height);
     // Only the frame: the picture keeps its size and content until the next
     // switch to mode "3".
-    d.TelMod3.left = 5;
-    d.TelMod3.top = 5;
-    d.TelMod3.width = s.DefInt(def::Mode3Width) - 21;
-    d.TelMod3.height = s.DefInt(def::Mode3Height) - 10;
+    PlaceCanvasFrame(d, r.Num(def::Mode3Width), r.Num(def::Mode3Height), kCanvasMarginOfRun);
     Canvas& c = d.TelMod3.pic;
     c.font.name = s.text.fontName;
     c.font.size = s.text.fontSize;
@@ -178,47 +147,8 @@ void PrepareScreens(Game& g) {
     s.memo3.clear();
   }
 
-  // The command panel.
-  d.Abok2.left = s.DefInt(def::PanelLeft);
-  d.Abok2.top = s.DefInt(def::PanelTop);
-  d.Abok2.width = s.DefInt(def::PanelWidth);
-  d.Abok2.height = s.DefInt(def::PanelHeight);
-  d.TelCmd.width = d.Abok2.width;
-  d.TelCmd.height = d.Abok2.height;
-  Canvas& cmd = d.TelCmd.pic;
-  cmd.SetSize(d.Abok2.width, d.Abok2.height);
-  cmd.brush = ColourFromText(s.Def(def::Background));
-  cmd.font.name = s.Def(def::FontName);
-  cmd.font.size = s.DefInt(def::FontSize);
-  cmd.font.colour = ColourFromText(s.Def(def::TextColour));
-  AddTextStyles(g, cmd.font);
-  d.BufFunc.SetSize(d.Abok2.width, d.Abok2.height);
-  d.BufFunc.brush = ColourFromText(s.Def(def::Background));
-  d.BufFunc.FillRect(QRect(0, 0, d.TelCmd.width, d.TelCmd.height));
-  d.BufFunc.font = cmd.font;
-  d.Abok2.visible = s.DefOn(def::PanelVisible);
-
-  // The command line.
-  Control& in = d.Input;
-  in.left = s.DefInt(def::InputLeft);
-  in.top = s.DefInt(def::InputTop);
-  in.width = s.DefInt(def::InputWidth);
-  in.height = s.DefInt(def::InputHeight);
-  in.colour = ColourFromText(s.Def(def::InputColour));
-  in.font.name = s.Def(def::InputFontName);
-  in.font.size = s.DefInt(def::InputFontSize);
-  in.font.colour = ColourFromText(s.Def(def::InputFontColour));
-  in.text.clear();
-  if (s.mode == "0" || s.mode == "1") in.visible = s.DefOn(def::InputShown);
-  // The style is added to what the font has: a set "B" makes it exactly bold.
-  const std::string& letters = s.Def(fullTextPage ? def::PageStyle : def::TextStyle);
-  if (letters.size() > 0 && letters[0] == 'B') {
-    in.font.bold = true;
-    in.font.italic = in.font.underline = false;
-  }
-  if (letters.size() > 1 && letters[1] == 'I') in.font.italic = true;
-  if (letters.size() > 2 && letters[2] == 'U') in.font.underline = true;
-
+  LayCommandPanel(g, r, LayoutFor::Run);
+  LayCommandLine(g, r, LayoutFor::Run, page == kPage0);
   if (s.mode == "2") BeginPage(g);
 }
 
