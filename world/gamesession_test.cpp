@@ -9,6 +9,7 @@
 #include "engine/defaults.h"
 #include "engine/linefile.h"
 #include "world/game.h"
+#include "world/game_fixture.h"
 #include "world/gamesession.h"
 #include "world/objects.h"
 
@@ -18,15 +19,14 @@ namespace {
 const char kFound[] = "N\xE3o encontrei";
 
 // A game folder with its four files made from the built-in tables.
-class GameFolder : public ::testing::Test {
+class GameFolder : public GameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    folder = dir.path().toStdString() + "/";
+    GameTest::SetUp();
+    folder = dir.path();
     defs = BuiltinDefs();
     defs.resize(107);
   }
-  std::string Path(const std::string& name) const { return folder + name; }
   void WriteGame(const std::string& name = "kelvoria") {
     SaveLines(Path(name + ".ini"), defs);
     SaveLines(Path(name + ".rgs"), BuiltinRegs());
@@ -43,10 +43,8 @@ class GameFolder : public ::testing::Test {
     return out;
   }
 
-  QTemporaryDir dir;
   std::string folder;
   Lines defs;
-  Game g;
 };
 
 TEST_F(GameFolder, StartUpLogsItsStepsInOrderAndExitEndsTheLog) {
@@ -309,18 +307,12 @@ namespace {
 
 // The demo game, played for a while, then started again: play resumes from
 // the files written at exit.
-TEST(DemoGame, ResumesFromTheFilesSavedAtExit) {
-  const char* source = std::getenv("KV_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  QTemporaryDir dir;
-  const QString folder = dir.path() + "/";
-  QDir game(QString(source) + "/game");
-  for (const QString& f : game.entryList(QDir::Files))
-    ASSERT_TRUE(QFile::copy(game.filePath(f), folder + f)) << f.toStdString();
-  const std::string program = folder.toStdString() + "kelvoria";
+using DemoGame = GameTest;
 
+TEST_F(DemoGame, ResumesFromTheFilesSavedAtExit) {
+  CopyFiles("game");
+  const std::string program = Path("kelvoria");
   {
-    Game g;
     g.Act([&] { FormCreate(g, program); });
     g.Act([&] { TelAberDblClick(g); });
     g.Act([&] { g.RunScript("novo"); });
@@ -330,17 +322,17 @@ TEST(DemoGame, ResumesFromTheFilesSavedAtExit) {
     FormDestroy(g);
   }
 
-  Game g;
-  g.Act([&] { FormCreate(g, program); });
-  g.Act([&] { TelAberDblClick(g); });
-  ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
-  EXPECT_EQ(g.s.posic, "vila");
-  EXPECT_EQ(g.s.regs[200], "jogando");
-  ASSERT_GE(FindObject(g, "concha"), 0);
-  EXPECT_EQ(g.s.objx[FindObject(g, "concha") * 8 + 3], "jog");
+  Game next;
+  next.Act([&] { FormCreate(next, program); });
+  next.Act([&] { TelAberDblClick(next); });
+  ASSERT_TRUE(next.reportedErrors.empty()) << next.reportedErrors[0];
+  EXPECT_EQ(next.s.posic, "vila");
+  EXPECT_EQ(next.s.regs[200], "jogando");
+  ASSERT_GE(FindObject(next, "concha"), 0);
+  EXPECT_EQ(next.s.objx[FindObject(next, "concha") * 8 + 3], "jog");
   // The opening offers to continue where the player left.
   bool offered = false;
-  for (const Hotspot& h : g.hot.entries) offered |= h.active && h.target == "@pos";
+  for (const Hotspot& h : next.hot.entries) offered |= h.active && h.target == "@pos";
   EXPECT_TRUE(offered);
 }
 

@@ -8,6 +8,7 @@
 #include "world/screen_modes.h"
 #include "world/webpage.h"
 #include "world/game.h"
+#include "world/game_fixture.h"
 #include "world/text.h"
 
 namespace kv {
@@ -15,11 +16,9 @@ namespace {
 
 const QRgb kBack = 0xFF219439;  // the built-in background colour
 
-struct TextTest : ::testing::Test {
-  Game g;
-
+struct TextTest : GameTest {
   void SetUp() override {
-    g.s.defs = BuiltinDefs();
+    GameTest::SetUp();
     g.s.text = TextState{};
     g.s.memo3.clear();
     g.hot = HotspotTable{};
@@ -34,8 +33,6 @@ struct TextTest : ::testing::Test {
     for (Canvas* c : {&g.d.TelMod3.pic, &g.d.BufTela, &g.d.BufFunc, &g.d.Imp.pic}) c->FillAll();
   }
 
-  // One script line, written in UTF-8 here.
-  void Line(const std::string& utf8) { g.exec.ExecuteLine(Utf8ToCp1252(utf8)); }
 
   // The text form of "display=" with its arguments, written in UTF-8.
   void DisplayLine(const std::vector<std::string>& args) {

@@ -133,12 +133,9 @@ TEST(ShapeWindow, FollowsThePictureAsShownAtTheControlSize) {
   EXPECT_EQ(g.d.windowRegion, expected);
 }
 
-TEST(DesignPictures, SettingsTextsReachTheirLabels) {
-  QTemporaryDir dir;
-  const std::string folder = dir.path().toStdString() + "/";
-  SaveBytes(folder + "kelvoria.cfg", "home_text=www.exemplo.test\npix_key=pix@exemplo.test\n");
-  Game g;
-  g.Act([&] { FormCreate(g, folder + "kelvoria"); });
+TEST_F(Shell, SettingsTextsReachTheirLabels) {
+  SaveBytes(Path("kelvoria.cfg"), "home_text=www.exemplo.test\npix_key=pix@exemplo.test\n");
+  g.Act([&] { FormCreate(g, Path("kelvoria")); });
   EXPECT_EQ(g.d.Label1.text, "www.exemplo.test");
   EXPECT_EQ(g.d.Label5.text, "pix@exemplo.test");
 }
