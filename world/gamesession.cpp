@@ -228,8 +228,9 @@ void LoadGame(Game& g, const std::string& name) {
       {".ini", s.defs}, {".rgs", s.regs}, {".obz", s.objs}, {".obx", s.objx}};
   for (auto& f : files) {
     const std::string file = name + f.ext;
-    if (s.DefOn(def::Online)) g.FetchFile(file);
-    f.table = LoadLines(s.GamePath(file));
+    // Line 103 is read afresh for each: the game's own ".ini" decides for
+    // the other three.
+    f.table = g.LoadGameFile(file, Engine::Fetch::IfOnline);
   }
   // The object list is a sorted list: names read from the file take their
   // sorted places, as every name added to it does.
@@ -237,8 +238,8 @@ void LoadGame(Game& g, const std::string& name) {
   g.shell.gameLoaded = true;
 
   g.d.Abok0.activePage = kPageDefault;
-  g.ReadVariablesFromDefs(s.GamePath(name + ".ini"));
-  ApplyLayout(g, s.GamePath(name + ".ini"));
+  g.ReadVariablesFromDefs(g.GameFile(name + ".ini"));
+  ApplyLayout(g, g.GameFile(name + ".ini"));
 
   ClearHotspots(g);
   g.hot.offsetX = g.hot.offsetY = 0;
@@ -258,10 +259,10 @@ void FormDestroy(Game& g) {
   // Before the game files were read the tables hold the program's defaults,
   // not the player's progress: writing them would wipe the saved game.
   if (!s.gameName.empty() && g.shell.gameLoaded) {
-    if (!s.defs.empty()) SaveTable(g, s.GamePath(s.gameName + ".ini"), s.defs);
-    if (!s.regs.empty()) SaveTable(g, s.GamePath(s.gameName + ".rgs"), g.RegisterFileLines());
-    if (!s.objx.empty()) SaveTable(g, s.GamePath(s.gameName + ".obx"), s.objx);
-    if (!s.objs.empty()) SaveTable(g, s.GamePath(s.gameName + ".obz"), s.objs);
+    if (!s.defs.empty()) SaveTable(g, g.GameFile(s.gameName + ".ini"), s.defs);
+    if (!s.regs.empty()) SaveTable(g, g.GameFile(s.gameName + ".rgs"), g.RegisterFileLines());
+    if (!s.objx.empty()) SaveTable(g, g.GameFile(s.gameName + ".obx"), s.objx);
+    if (!s.objs.empty()) SaveTable(g, g.GameFile(s.gameName + ".obz"), s.objs);
   }
 
   for (Lines* t : {&s.defs, &s.webTxt, &s.script, &s.regs, &s.objx, &s.objtsClk}) t->clear();

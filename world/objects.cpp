@@ -79,8 +79,7 @@ namespace {
 // or is short, before anything of it is used.
 Lines ReadDefinition(Game& g, const std::string& name) {
   const std::string file = name + ".obj";
-  if (g.s.DefOn(def::Online)) g.FetchFile(file);
-  Lines lines = LoadLines(g.s.GamePath(file));
+  Lines lines = g.LoadGameFile(file, Engine::Fetch::IfOnline);
   if (lines.size() < obj::Lines)
     throw EngineError("Arquivo de objeto incompleto: " + file + " (" +
                       IntText(static_cast<long long>(lines.size())) + " de 8 linhas)");

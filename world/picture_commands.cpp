@@ -23,7 +23,7 @@ void DisplayPicture(Call& c) {
   const std::string& name = c.A(1);
   const std::string& surface = c.A(2);
   int x = c.IntOr(3, 0), y = c.IntOr(4, 0);
-  if (!FileExists(g.s.GamePath(name))) return;
+  if (!g.GameFileExists(name)) return;
   if (surface != "tel" && surface != "fnc" && surface != "pan") return;
 
   if (g.s.mode == "2" && surface == "tel") {

@@ -61,8 +61,8 @@ Canvas* EffectCanvas(Game& g, Control& surface) {
 
 void LoadPicture(Game& g, const std::string& name, Control& target) {
   Display& d = g.d;
-  const std::string path = g.s.GamePath(name);
-  if (!FileExists(path)) g.DebugLog("N\xE3o encontrei arquivo: " + name);
+  const std::string path = g.GameFile(name);
+  if (!g.GameFileExists(name)) g.DebugLog("N\xE3o encontrei arquivo: " + name);
 
   Canvas* buffer = nullptr;  // BufTela or BufFunc, for the picture screen and panel
   if (name.empty()) {
