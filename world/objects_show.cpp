@@ -66,6 +66,16 @@ void DrawTitleOnScreen(Game& g, const std::string& name, int x, int y, int w, in
   buf.font.colour = ColourFromText(g.s.text.textColour);
 }
 
+// The picture that "tel", "fnc" or "pan" draws into (the picture screen's
+// and the panel's buffers, the window background) and its surface; null for
+// any other target.
+Canvas* PictureSurface(Game& g, const std::string& target, Surface* surface = nullptr) {
+  Surface s;
+  if (!SurfaceOfKeyword(target, s) || s == Surface::Md3) return nullptr;
+  if (surface) *surface = s;
+  return &BufferOf(g.d, s);
+}
+
 }  // namespace
 
 void ListObjects(Call& c) { ListAt(c, false); }
@@ -98,10 +108,7 @@ void ShowObject(Call& c) {
     } else if (part == "dsc") {
       AddMsgLine(g, text(obj::Description));
     } else if (part == "shp") {
-      Canvas* onto = target == "tel"   ? &g.d.BufTela
-                     : target == "fnc" ? &g.d.BufFunc
-                     : target == "pan" ? &g.d.Imp.pic
-                                       : nullptr;
+      Canvas* onto = PictureSurface(g, target);
       LoadPicture(g, ObjectLine(g, i, obj::Picture), g.d.BufShp);
       if (onto) onto->StretchDraw(QRect(x, y, c.IntOr(6, 180), c.IntOr(7, 180)), g.d.BufShp.pic);
     }
@@ -150,11 +157,8 @@ void DisplayObjects(Call& c) {
     return;
   }
 
-  Canvas* onto = nullptr;
   Surface range = Surface::Tel;
-  if (target == "tel") onto = &d.BufTela, range = Surface::Tel;
-  else if (target == "fnc") onto = &d.BufFunc, range = Surface::Fnc;
-  else if (target == "pan") onto = &d.Imp.pic, range = Surface::Pan;
+  Canvas* onto = PictureSurface(g, target, &range);
 
   int col = 0, row = 0;
   for (int i = 0; i < ObjectCount(g) && row < height; ++i) {

@@ -25,13 +25,10 @@ struct SurfaceTarget {
 
 SurfaceTarget TargetOf(Game& g, Surface surface) {
   Display& d = g.d;
-  switch (surface) {
-    case Surface::Tel: return {d.Tela.pic, d.BufTela, Surface::Tel, false};
-    case Surface::Fnc: return {d.TelCmd.pic, d.BufFunc, Surface::Fnc, false};
-    case Surface::Pan: return {d.Imp.pic, d.Imp.pic, Surface::Pan, false};
-    case Surface::Md3: break;
-  }
-  return {d.TelMod3.pic, d.TelMod3.pic, Surface::Md3, true};
+  // The canvas is measured and drawn on its off-screen picture, not on the
+  // control that shows it.
+  if (surface == Surface::Md3) return {d.TelMod3.pic, d.TelMod3.pic, surface, true};
+  return {ControlOf(d, surface).pic, BufferOf(d, surface), surface, false};
 }
 
 bool IsLinkStart(const std::string& text, size_t at) {

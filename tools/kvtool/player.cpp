@@ -133,24 +133,16 @@ void StepKey(Player& p, const std::string& args, const std::string& line) {
 
 // A pointer move, press and release at X, Y of a clickable surface.
 void StepClick(Player& p, const std::string& args, const std::string& line) {
-  static const struct { const char* name; Surface surface; } kSurfaces[] = {
-      {"tel", Surface::Tel}, {"fnc", Surface::Fnc},
-      {"pan", Surface::Pan},  {"md3", Surface::Md3}};
   std::istringstream in(args);
   std::string name;
   int x, y;
-  if (!(in >> name >> x >> y)) return p.Unsupported(line);
-  for (const auto& s : kSurfaces)
-    if (name == s.name) {
-      Surface surface = s.surface;
-      p.game.Act([&p, surface, x, y] {
-        MouseMove(p.game, surface, x, y);
-        MousePress(p.game, surface, x, y);
-        MouseRelease(p.game, surface, x, y);
-      });
-      return;
-    }
-  p.Unsupported(line);
+  Surface surface;
+  if (!(in >> name >> x >> y) || !SurfaceOfKeyword(name, surface)) return p.Unsupported(line);
+  p.game.Act([&p, surface, x, y] {
+    MouseMove(p.game, surface, x, y);
+    MousePress(p.game, surface, x, y);
+    MouseRelease(p.game, surface, x, y);
+  });
 }
 
 void StepStart(Player& p, const std::string&, const std::string&) {
