@@ -30,6 +30,10 @@ bool RegularFile(const std::string& path, struct stat* st) {
   return stat(path.c_str(), st) == 0 && S_ISREG(st->st_mode);
 }
 
+bool Same(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 bool ReadableFile(const std::string& path) {
   struct stat st;
   return RegularFile(path, &st) && access(path.c_str(), R_OK) == 0;
@@ -63,12 +67,14 @@ struct SdlAudio::State {
   Mix_Music* music = nullptr;
   std::string musicError;
 
-  // A decoded sound with the file's size and modification time when it was
-  // read; a file that did not decode is kept as a null chunk, so a broken
-  // key click is not decoded again at every key.
+  // A decoded sound with the file's size and times when it was read: the
+  // modification time for new contents, the change time for a file whose
+  // permissions changed or whose time was set back. A file that did not
+  // decode is kept as a null chunk, so a broken key click is not decoded
+  // again at every key.
   struct Kept {
     off_t size = 0;
-    timespec mtime{};
+    timespec mtime{}, ctime{};
     Mix_Chunk* chunk = nullptr;
   };
   std::unordered_map<std::string, Kept> sounds;
@@ -104,13 +110,12 @@ struct SdlAudio::State {
     auto it = sounds.find(path);
     if (it != sounds.end()) {
       const Kept& k = it->second;
-      if (k.size == st.st_size && k.mtime.tv_sec == st.st_mtim.tv_sec &&
-          k.mtime.tv_nsec == st.st_mtim.tv_nsec)
+      if (k.size == st.st_size && Same(k.mtime, st.st_mtim) && Same(k.ctime, st.st_ctim))
         return k.chunk;
       Forget(path);
     }
     // Stamped before decoding: a file rewritten meanwhile is read again next time.
-    Kept k{st.st_size, st.st_mtim, Mix_LoadWAV(path.c_str())};
+    Kept k{st.st_size, st.st_mtim, st.st_ctim, Mix_LoadWAV(path.c_str())};
     sounds.emplace(path, k);
     return k.chunk;
   }

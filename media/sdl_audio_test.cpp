@@ -63,13 +63,17 @@ class SoundFiles : public ::testing::Test {
   std::string Tone(const std::string& name, double seconds, double hz = 440) {
     return Write(name, WavBytes(seconds, hz));
   }
+  // The file's modification time set to `mtime` and whole seconds more.
+  void SetTime(const std::string& path, timespec mtime, int seconds) {
+    mtime.tv_sec += seconds;
+    const timespec times[2] = {mtime, mtime};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
   // The file's modification time moved by whole seconds.
   void Touch(const std::string& path, int seconds) {
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
-    timespec times[2] = {st.st_atim, st.st_mtim};
-    times[1].tv_sec += seconds;
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    SetTime(path, st.st_mtim, seconds);
   }
 
   QTemporaryDir dir;
@@ -208,13 +212,23 @@ TEST_F(Sounds, DecodedSoundIsKeptUntilTheFileChanges) {
   ASSERT_TRUE(audio.PlaySound(click, SoundMode::Loop));
   EXPECT_NEAR(Mix_GetChunk(0)->alen, 2.0 * halfSecond, 16.0);
 
-  // Another tone of the same length, the size unchanged: the time tells.
-  const std::vector<Uint8> before(Mix_GetChunk(0)->abuf, Mix_GetChunk(0)->abuf + 4000);
-  Tone("clk.wav", 1.0, 300);
-  Touch(click, 5);
-  ASSERT_TRUE(audio.PlaySound(click, SoundMode::Loop));
-  const std::vector<Uint8> after(Mix_GetChunk(0)->abuf, Mix_GetChunk(0)->abuf + 4000);
-  EXPECT_NE(before, after) << "the old sound plays after the file changed";
+  // Other tones of the same length, the size unchanged: the time tells,
+  // also when the file comes back with the old modification time (a copy
+  // that keeps its times, a backup put back).
+  auto firstBytes = [] { return std::vector<Uint8>(Mix_GetChunk(0)->abuf, Mix_GetChunk(0)->abuf + 4000); };
+  const struct { const char* how; double hz; int seconds; } changes[] = {
+      {"a later time", 300, 5},
+      {"the old time", 500, 0},
+  };
+  for (const auto& c : changes) {
+    const std::vector<Uint8> before = firstBytes();
+    struct stat old;
+    ASSERT_EQ(stat(click.c_str(), &old), 0);
+    Tone("clk.wav", 1.0, c.hz);
+    SetTime(click, old.st_mtim, c.seconds);
+    ASSERT_TRUE(audio.PlaySound(click, SoundMode::Loop));
+    EXPECT_NE(before, firstBytes()) << "the old sound plays after the file changed, with " << c.how;
+  }
 }
 
 TEST_F(Sounds, FileThatCannotBeDecodedFailsUntilItIsReplaced) {
