@@ -7,7 +7,7 @@
 // the player opens SDL's silent driver instead and plays into nothing: files
 // are still decoded, a broken one still fails and "wait" still waits, so a
 // game behaves the same with and without a sound card. Only one SdlAudio may
-// exist at a time (SDL_mixer's state is global).
+// be in use at a time (SDL_mixer's state is global).
 #include <memory>
 #include <string>
 
