@@ -1,6 +1,6 @@
 // "kvtool demo-assets FOLDER": draws the pictures and sounds of the demo game
 // (all our own, made here from shapes and tones) in the formats the game
-// uses: PNG with alpha, JPEG, BMP, GIF, WAV and a silent MP3.
+// uses: PNG with alpha, JPEG, BMP, GIF, WAV, and MP3 encoded by lame.
 #include "tools/kvtool/demo_assets.h"
 
 #include <QFile>
@@ -8,7 +8,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProcess>
 #include <QRadialGradient>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -135,8 +137,8 @@ bool SaveGif(const QImage& src, const std::string& path) {
   return f.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size());
 }
 
-// 16-bit mono PCM at 11025 Hz.
-bool SaveWav(const std::vector<int16_t>& samples, const std::string& path) {
+// 16-bit mono PCM.
+bool SaveWav(const std::vector<int16_t>& samples, const std::string& path, uint32_t rate = 11025) {
   std::string out;
   auto u32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF); };
   auto u16 = [&out](uint16_t v) { out += char(v & 0xFF); out += char(v >> 8); };
@@ -147,8 +149,8 @@ bool SaveWav(const std::vector<int16_t>& samples, const std::string& path) {
   u32(16);
   u16(1);
   u16(1);
-  u32(11025);
-  u32(22050);
+  u32(rate);
+  u32(rate * 2);
   u16(2);
   u16(16);
   out += "data";
@@ -158,39 +160,173 @@ bool SaveWav(const std::vector<int16_t>& samples, const std::string& path) {
   return f.open(QIODevice::WriteOnly) && f.write(out.data(), static_cast<qint64>(out.size())) > 0;
 }
 
-// Tones: (frequency Hz, seconds, volume 0..1) with a short decay each.
-std::vector<int16_t> Tones(const std::vector<std::array<double, 3>>& notes, bool noise = false) {
+// Samples in -1..1 scaled so that the loudest reaches `peak`.
+std::vector<int16_t> Pcm(const std::vector<double>& v, double peak = 0.8) {
+  double most = 1e-9;
+  for (double x : v) most = std::max(most, std::abs(x));
   std::vector<int16_t> s;
-  uint32_t seed = 12345;
+  s.reserve(v.size());
+  for (double x : v) s.push_back(static_cast<int16_t>(std::lround(x / most * peak * 32767)));
+  return s;
+}
+
+// Tones: (frequency Hz, seconds, volume 0..1) with a short decay each.
+std::vector<int16_t> Tones(const std::vector<std::array<double, 3>>& notes) {
+  std::vector<int16_t> s;
   for (const auto& n : notes) {
     const int count = static_cast<int>(n[1] * 11025);
     for (int i = 0; i < count; ++i) {
       const double t = i / 11025.0;
       const double env = std::exp(-3.0 * t / n[1]) * std::min(1.0, i / 200.0);
-      double v = std::sin(2 * M_PI * n[0] * t) + 0.3 * std::sin(4 * M_PI * n[0] * t);
-      if (noise) {
-        seed = seed * 1103515245 + 12345;
-        const double r = ((seed >> 16) & 0x7FFF) / 16384.0 - 1.0;
-        v = r * (0.5 + 0.5 * std::sin(2 * M_PI * 0.5 * t)) + 0.2 * v;
-      }
+      const double v = std::sin(2 * M_PI * n[0] * t) + 0.3 * std::sin(4 * M_PI * n[0] * t);
       s.push_back(static_cast<int16_t>(std::clamp(v * env * n[2] * 20000, -32000.0, 32000.0)));
     }
   }
   return s;
 }
 
-// MPEG-1 layer III frames at 32 kbit/s, 44.1 kHz, mono, with empty side
-// information: a valid stream that decodes to silence (no encoder needed).
-bool SaveSilentMp3(const std::string& path, int frames) {
-  std::string frame(104, '\0');
-  frame[0] = char(0xFF);
-  frame[1] = char(0xFB);
-  frame[2] = char(0x10);
-  frame[3] = char(0xC0);
-  std::string out;
-  for (int i = 0; i < frames; ++i) out += frame;
-  QFile f(QString::fromStdString(path));
-  return f.open(QIODevice::WriteOnly) && f.write(out.data(), static_cast<qint64>(out.size())) > 0;
+// Repeatable white noise in -1..1.
+struct Noise {
+  uint32_t seed;
+  double operator()() {
+    seed = seed * 1103515245 + 12345;
+    return ((seed >> 16) & 0x7FFF) / 16384.0 - 1.0;
+  }
+};
+
+// The sea, made to repeat: low-passed noise swelling twice per round, at
+// its quietest where the end meets the start, so the seam is not heard.
+std::vector<int16_t> SeaLoop(double seconds) {
+  const int rate = 11025, count = static_cast<int>(seconds * rate), warm = rate / 2;
+  Noise noise{777};
+  std::vector<double> v;
+  double low = 0, lower = 0;
+  for (int i = -warm; i < count; ++i) {
+    low += 0.08 * (noise() - low);
+    lower += 0.02 * (noise() - lower);
+    if (i < 0) continue;
+    const double swell = std::pow(std::sin(2 * M_PI * i / count), 2);
+    v.push_back((0.25 + 0.75 * swell) * low + 0.6 * lower);
+  }
+  return Pcm(v, 0.45);
+}
+
+// A match struck: a bright scratch, then the flame's soft hiss.
+std::vector<int16_t> MatchStrike() {
+  const int rate = 11025;
+  Noise noise{4242};
+  std::vector<double> v;
+  double low = 0;
+  for (int i = 0; i < rate * 7 / 10; ++i) {
+    const double t = double(i) / rate, r = noise();
+    low += 0.15 * (r - low);
+    const double scratch = t < 0.09 ? (r - low) * std::min(1.0, t / 0.004) * (1 - t / 0.09) *
+                                           (0.6 + 0.4 * std::sin(2 * M_PI * 90 * t))
+                                     : 0;
+    const double hiss = t > 0.06 ? low * std::min(1.0, (t - 0.06) * 20) * std::exp(-(t - 0.06) * 4) : 0;
+    v.push_back(scratch + 0.7 * hiss);
+  }
+  return Pcm(v, 0.6);
+}
+
+// An iron door: a creak gliding down, then the thud of the door.
+std::vector<int16_t> IronDoor() {
+  const int rate = 11025;
+  Noise noise{99};
+  std::vector<double> v;
+  double phase = 0, low = 0;
+  for (int i = 0; i < rate; ++i) {
+    const double t = double(i) / rate;
+    if (t < 0.7) {
+      const double hz = 340 - 160 * t / 0.7 + 25 * std::sin(2 * M_PI * 13 * t);
+      phase += hz / rate;
+      const double saw = 2 * (phase - std::floor(phase)) - 1;
+      v.push_back(saw * std::sin(M_PI * t / 0.7) * 0.5);
+    } else {
+      const double u = t - 0.7;
+      low += 0.05 * (noise() - low);
+      v.push_back((std::sin(2 * M_PI * 62 * u) + 3 * low) * std::exp(-u * 14));
+    }
+  }
+  return Pcm(v, 0.7);
+}
+
+// Oil poured into the lamp: bubbles rising in pitch, at uneven steps.
+std::vector<int16_t> OilPoured() {
+  const int rate = 11025;
+  const double starts[] = {0.0, 0.11, 0.19, 0.33, 0.41, 0.52, 0.66, 0.74};
+  std::vector<double> v(rate * 9 / 10, 0.0);
+  for (size_t b = 0; b < std::size(starts); ++b) {
+    const double from = 180 + 25 * (b % 3), phase0 = starts[b] * rate;
+    double phase = 0;
+    for (int i = 0; i < rate * 8 / 100; ++i) {
+      const double t = double(i) / rate;
+      phase += (from + 3200 * t) / rate;
+      v[static_cast<size_t>(phase0) + i] += std::sin(2 * M_PI * phase) * std::sin(M_PI * t / 0.08);
+    }
+  }
+  return Pcm(v, 0.55);
+}
+
+// The opening tune: a waltz on the lighthouse's bell sound over a soft bass,
+// eight bars in A minor.
+std::vector<double> OpeningTune(int rate) {
+  struct Note { int midi; double beats; };
+  const Note melody[] = {
+      {69, 1}, {72, 1}, {76, 1},   {74, 1.5}, {72, 0.5}, {71, 1}, {69, 1}, {71, 1}, {72, 1},
+      {64, 3}, {65, 1}, {69, 1},   {72, 1},   {71, 1.5}, {69, 0.5}, {67, 1}, {69, 1},
+      {76, 1}, {74, 0.5}, {71, 0.5}, {69, 3}};
+  const int bass[] = {45, 50, 45, 40, 41, 43, 40, 45};
+  const double beat = 0.42, tail = 1.6;
+  auto hz = [](int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); };
+  std::vector<double> v(static_cast<size_t>((24 * beat + tail) * rate), 0.0);
+  auto add = [&](double start, double seconds, double f, double level, double decay,
+                 std::initializer_list<double> partials) {
+    const size_t first = static_cast<size_t>(start * rate);
+    const size_t n = std::min(static_cast<size_t>((seconds + 0.5) * rate), v.size() - first);
+    for (size_t i = 0; i < n; ++i) {
+      const double t = double(i) / rate;
+      const double attack = std::min(1.0, t / 0.008);
+      const double release = t > seconds ? std::max(0.0, 1 - (t - seconds) / 0.5) : 1.0;
+      double x = 0;
+      int k = 1;
+      for (double p : partials) x += p * std::sin(2 * M_PI * f * k++ * t);
+      v[first + i] += level * attack * release * std::exp(-decay * t) * x;
+    }
+  };
+  double at = 0;
+  for (const Note& n : melody) {
+    add(at, n.beats * beat, hz(n.midi), 1.0, 2.2, {1, 0.45, 0.25, 0.1});
+    at += n.beats * beat;
+  }
+  for (size_t bar = 0; bar < std::size(bass); ++bar) {
+    add(bar * 3 * beat, 3 * beat, hz(bass[bar]), 0.55, 0.9, {1, 0.3});
+    add((bar * 3 + 1) * beat, 2 * beat, hz(bass[bar] + 7), 0.22, 1.5, {1});
+  }
+  // The last chord fades away.
+  const size_t fade = static_cast<size_t>(24 * beat * rate);
+  for (size_t i = fade; i < v.size(); ++i) v[i] *= 1 - double(i - fade) / (v.size() - fade);
+  return v;
+}
+
+// MP3 through Debian's lame encoder, from a WAV in a scratch folder.
+bool SaveMp3(const std::vector<int16_t>& samples, int rate, const std::string& path) {
+  QTemporaryDir scratch;
+  const QString wav = scratch.filePath("tune.wav");
+  if (!scratch.isValid() || !SaveWav(samples, wav.toStdString(), rate)) return false;
+  QProcess lame;
+  lame.start("lame", {"--quiet", "-m", "m", "-b", "32", wav, QString::fromStdString(path)});
+  if (!lame.waitForStarted()) {
+    std::cerr << "cannot run lame (tools/setup installs it): " << lame.errorString().toStdString()
+              << "\n";
+    return false;
+  }
+  lame.waitForFinished(-1);
+  if (lame.exitStatus() != QProcess::NormalExit || lame.exitCode() != 0) {
+    std::cerr << "lame failed on " << path << ": " << lame.readAllStandardError().toStdString() << "\n";
+    return false;
+  }
+  return true;
 }
 
 QFont Font(int px, bool bold = false, bool italic = false, const char* family = "Liberation Sans") {
@@ -588,9 +724,12 @@ int MakeDemoAssets(const std::string& folderArg) {
   ok &= SaveWav(Tones({{660, 0.06, 0.6}}), folder + "clk0b.wav");
   ok &= SaveWav(Tones({{1400, 0.02, 0.3}}), folder + "clk3.wav");
   ok &= SaveWav(Tones({{520, 0.08, 0.5}}), folder + "clk1.wav");
-  ok &= SaveWav(Tones({{110, 1.5, 0.5}}, true), folder + "mar.wav");
+  ok &= SaveWav(SeaLoop(2.4), folder + "mar.wav");
   ok &= SaveWav(Tones({{523, 0.3, 0.7}, {659, 0.3, 0.7}, {784, 0.7, 0.7}}), folder + "sino.wav");
-  ok &= SaveSilentMp3(folder + "kelvoria.mp3", 80);
+  ok &= SaveWav(MatchStrike(), folder + "fosforo.wav");
+  ok &= SaveWav(IronDoor(), folder + "porta.wav");
+  ok &= SaveWav(OilPoured(), folder + "oleo.wav");
+  ok &= SaveMp3(Pcm(OpeningTune(22050)), 22050, folder + "kelvoria.mp3");
 
   if (!ok) return 1;
   std::cout << "demo assets written to " << folder << "\n";
