@@ -50,8 +50,9 @@ class RecordingServices : public View, public Desktop, public Audio {
     trace.push_back("music " + Name(path));
     return true;
   }
-  void PlaySound(const std::string& path, SoundMode) override {
+  bool PlaySound(const std::string& path, SoundMode) override {
     trace.push_back("sound " + Name(path));
+    return true;
   }
 
  private:

@@ -26,8 +26,9 @@ const Command kTraceCommands[] = {{"trace=", Trace}};
 // Sounds and opened documents join the script traces, in order.
 class TracingServices : public RecordingServices {
  public:
-  void PlaySound(const std::string& path, SoundMode) override {
+  bool PlaySound(const std::string& path, SoundMode) override {
     gTrace.push_back("sound " + path.substr(path.find_last_of('/') + 1));
+    return true;
   }
   void OpenDocument(const std::string& target, const std::string&) override {
     gTrace.push_back("open " + target);

@@ -78,7 +78,7 @@ TEST_F(Shell, ExitButtonEndsTheProgramEvenWithoutItsPicturesAndSounds) {
   // A sound system that fails at every sound.
   struct BrokenAudio : Audio {
     Lines sounds;
-    void PlaySound(const std::string& path, SoundMode) override {
+    bool PlaySound(const std::string& path, SoundMode) override {
       sounds.push_back(path.substr(path.find_last_of('/') + 1));
       throw std::runtime_error("no sound device");
     }
