@@ -113,7 +113,9 @@ PublishResult PublishGame(const std::string& gameFolder, const std::string& outD
     const std::string name = e.path().filename().string();
     std::error_code ec;
     if (!e.is_regular_file(ec)) continue;
-    if (!IsDownloadName(name, kProgramName))
+    if (IsProgramFile(name, kProgramName))
+      r.skipped.push_back(name + ": one of the program's own files, never downloaded");
+    else if (!IsPlainFileName(name))
       r.skipped.push_back(name + ": not a name the program downloads");
     else if (IsRunTimeFile(name))
       r.skipped.push_back(name + ": written by the program while it runs");

@@ -90,7 +90,7 @@ TEST(InstallProgram, AKillAtAnyMomentLeavesTheOldOrTheNewProgram) {
       std::chrono::steady_clock::now() - start);
 
   std::mt19937 random(20231);
-  std::uniform_int_distribution<int64_t> delay(0, took.count() * 5 / 4);
+  std::uniform_int_distribution<int64_t> delay(0, took.count() * 3 / 2);
   int sawOld = 0, sawNew = 0;
   for (int i = 0; i < 120; ++i) {
     WriteProgram(path, oldProgram);

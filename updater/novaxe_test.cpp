@@ -215,9 +215,10 @@ TEST_F(NovaxeTest, AKillAtAnyMomentLeavesAProgramThatStarts) {
   ASSERT_EQ(ReadAll(dir_ / "kelvoria"), newProgram);
 
   std::mt19937 random(6101);
-  std::uniform_int_distribution<int> delay(0, whole);
+  // Past the measured run too: the machine may be slower while we kill.
+  std::uniform_int_distribution<int> delay(0, whole * 3 / 2);
   int sawOld = 0, sawNew = 0;
-  for (int i = 0; i < 25; ++i) {
+  for (int i = 0; i < 30; ++i) {
     WriteProgram(oldProgram);
     WritePackage(newProgram, &signature);
     QProcess p;
