@@ -282,22 +282,6 @@ TEST_F(GameFolder, WithoutAGameNameOnlyTheProgramDefinitionsAreWritten) {
   EXPECT_EQ(LoadLines(Path("kelvoria.ini"))[def::GameName], "");
 }
 
-TEST(Settings, FileValuesOverrideDefaultsAndMissingKeysKeepThem) {
-  QTemporaryDir dir;
-  const std::string path = dir.path().toStdString() + "/kelvoria.cfg";
-  const Settings defaults;
-  EXPECT_EQ(ReadSettings(path).serverAddress, defaults.serverAddress);  // no file
-  SaveBytes(path,
-            "# comment\nserver = http://exemplo.test/jogo/\npix_key=pix@exemplo.test\n"
-            "home_text=S\xC3\xA3o Paulo\nunknown=1\nupdater_token=\n");
-  Settings s = ReadSettings(path);
-  EXPECT_EQ(s.serverAddress, "http://exemplo.test/jogo/");
-  EXPECT_EQ(s.payKey, "pix@exemplo.test");
-  EXPECT_EQ(s.homeText, "S\xE3o Paulo");              // UTF-8 file, engine text
-  EXPECT_EQ(s.updaterToken, defaults.updaterToken);   // an empty value keeps the default
-  EXPECT_EQ(s.homePage, defaults.homePage);
-  EXPECT_EQ(defaults.updaterToken.size(), 7u);
-}
 
 }  // namespace
 }  // namespace kv

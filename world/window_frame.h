@@ -4,7 +4,7 @@
 // screen's links.
 #include <string>
 
-#include "world/settings.h"
+#include "engine/settings.h"
 
 namespace kv {
 

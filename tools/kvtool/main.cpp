@@ -1,5 +1,6 @@
 // kvtool: developer tools. "kvtool play GAME_FOLDER [--name NAME] [--typing]"
-// runs the headless player on a game folder, reading steps from standard input.
+// runs the headless player on a game folder, reading steps from standard input;
+// "kvtool publish" and "kvtool keygen" are the publisher's tools.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -10,10 +11,15 @@
 
 #include "tools/kvtool/demo_assets.h"
 #include "tools/kvtool/player.h"
+#include "tools/kvtool/publish.h"
+#include "tools/kvtool/updater_pictures.h"
 
 namespace {
 int Usage() {
-  std::cerr << "usage: kvtool play GAME_FOLDER [--name NAME] [--typing] < walkthrough\n";
+  std::cerr << "usage: kvtool play GAME_FOLDER [--name NAME] [--typing] < walkthrough\n"
+               "       kvtool publish GAME_FOLDER OUT_DIR [--version TEXT --package FILE"
+               " --sign SECRET_FILE]\n"
+               "       kvtool keygen SECRET_FILE\n";
   return 2;
 }
 }  // namespace
@@ -24,6 +30,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     return kv::MakeDemoAssets(argv[2]);
   }
+  if (argc == 3 && std::strcmp(argv[1], "updater-pictures") == 0) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    return kv::MakeUpdaterPictures(argv[2]);
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "publish") == 0) return kv::PublishCommand(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "keygen") == 0) return kv::KeygenCommand(argc, argv);
   if (argc < 3 || std::strcmp(argv[1], "play") != 0) return Usage();
   std::string folder = argv[2], name = "kelvoria";
   bool typing = false;

@@ -1,5 +1,7 @@
 #pragma once
-// The program's own settings, kept apart from the game's definitions.
+// The program's own settings, kept apart from the game's definitions: read
+// by the game program, the network and the updater alike.
+#include <cstdint>
 #include <string>
 
 namespace kv {
@@ -17,9 +19,15 @@ struct Settings {
   std::string homeText = "kelvoria.example.org";                    // Label1
   std::string payKey = "autor@kelvoria.example.org";                // Label5
   std::string payPicture = "pix-qr.png";                            // Image7
+  // The publisher's Ed25519 public key in base64; with none, no update
+  // installs (`update_key`).
+  std::string updateKey;
+  // Largest answer accepted from the server, in bytes (`download_limit_mib`,
+  // in MiB; a value that is no positive number keeps the default).
+  int64_t downloadLimit = int64_t{64} << 20;
 };
-// Reads the settings file; unknown keys are ignored. Values are Windows-1252.
+// Reads the settings file; unknown keys are ignored, the last of a key
+// counts. Values are Windows-1252.
 Settings ReadSettings(const std::string& path);
-
 
 }  // namespace kv

@@ -1,4 +1,4 @@
-#include "world/settings.h"
+#include "engine/settings.h"
 
 #include <fstream>
 
@@ -15,7 +15,7 @@ Settings ReadSettings(const std::string& path) {
       {"home_page", &Settings::homePage},    {"products_page", &Settings::productsPage},
       {"engine_page", &Settings::enginePage}, {"game_page", &Settings::gamePage},
       {"home_text", &Settings::homeText},    {"pix_key", &Settings::payKey},
-      {"pix_picture", &Settings::payPicture}};
+      {"pix_picture", &Settings::payPicture}, {"update_key", &Settings::updateKey}};
   std::string line;
   while (std::getline(in, line)) {
     line = Trim(line);
@@ -26,6 +26,9 @@ Settings ReadSettings(const std::string& path) {
     const std::string value = Utf8ToCp1252(Trim(line.substr(eq + 1)));
     for (auto& k : keys)
       if (key == k.key && !value.empty()) st.*k.field = value;
+    int mib = 0;
+    if (key == "download_limit_mib" && TryParseInt(value, mib) && mib > 0)
+      st.downloadLimit = int64_t{mib} << 20;
   }
   return st;
 }

@@ -1,0 +1,60 @@
+// The program's settings in kelvoria.cfg, with a working default for
+// anything missing or wrong.
+#include "engine/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/linefile.h"
+#include "engine/test_engine.h"
+
+namespace kv {
+namespace {
+
+using testing::ScratchFolder;
+
+TEST(Settings, NetworkSettingsWithDefaults) {
+  ScratchFolder dir;
+  const Settings defaults;
+  EXPECT_EQ(defaults.updateKey, "");  // no key: no update installs
+  EXPECT_EQ(defaults.downloadLimit, int64_t{64} << 20);
+  EXPECT_EQ(ReadSettings(dir / "none.cfg").downloadLimit, defaults.downloadLimit);
+
+  struct Case { const char* what; std::string file; std::string key; int64_t limit; } cases[] = {
+      {"both set, among the other settings",
+       "# comentário\r\nserver = http://x/\r\nupdate_key =  ABCD+/==  \r\ndownload_limit_mib=8\r\n",
+       "ABCD+/==", int64_t{8} << 20},
+      {"empty values keep the defaults", "update_key =\ndownload_limit_mib = \n", "",
+       defaults.downloadLimit},
+      {"a limit that is no size keeps the default",
+       "download_limit_mib = muito\n", "", defaults.downloadLimit},
+      {"nor does zero or less", "download_limit_mib = 0\n", "", defaults.downloadLimit},
+      {"a commented key is off", "#update_key = ABCD\n", "", defaults.downloadLimit},
+      {"the last one counts", "update_key = A\nupdate_key = B\n", "B", defaults.downloadLimit},
+  };
+  for (const Case& c : cases) {
+    SaveBytes(dir / "kelvoria.cfg", c.file);
+    const Settings s = ReadSettings(dir / "kelvoria.cfg");
+    EXPECT_EQ(s.updateKey, c.key) << c.what;
+    EXPECT_EQ(s.downloadLimit, c.limit) << c.what;
+  }
+}
+
+TEST(Settings, FileValuesOverrideDefaultsAndMissingKeysKeepThem) {
+  ScratchFolder dir;
+  const std::string path = dir / "kelvoria.cfg";
+  const Settings defaults;
+  EXPECT_EQ(ReadSettings(path).serverAddress, defaults.serverAddress);  // no file
+  SaveBytes(path,
+            "# comment\nserver = http://exemplo.test/jogo/\npix_key=pix@exemplo.test\n"
+            "home_text=S\xC3\xA3o Paulo\nunknown=1\nupdater_token=\n");
+  Settings s = ReadSettings(path);
+  EXPECT_EQ(s.serverAddress, "http://exemplo.test/jogo/");
+  EXPECT_EQ(s.payKey, "pix@exemplo.test");
+  EXPECT_EQ(s.homeText, "S\xE3o Paulo");              // UTF-8 file, engine text
+  EXPECT_EQ(s.updaterToken, defaults.updaterToken);   // an empty value keeps the default
+  EXPECT_EQ(s.homePage, defaults.homePage);
+  EXPECT_EQ(defaults.updaterToken.size(), 7u);
+}
+
+}  // namespace
+}  // namespace kv
