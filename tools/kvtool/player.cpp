@@ -12,13 +12,13 @@
 
 namespace kv {
 
-namespace {
 std::string Escaped(const std::string& text) {
-  // Line breaks are written as \n so that every step's output stays on its lines.
   std::string t = ReplaceAll(text, "\r\n", "\n");
   t = ReplaceAll(t, "\r", "\n");
   return ReplaceAll(t, "\n", "\\n");
 }
+
+namespace {
 
 bool Range(const std::string& args, int& a, int& b) {
   std::istringstream in(args);
@@ -156,14 +156,21 @@ void StepShot(Player& p, const std::string& args, const std::string& line) {
     p.Print("error: cannot write " + Utf8ToCp1252(args));
 }
 
-const StepEntry kSteps[] = {
+const StepEntry kPlayerSteps[] = {
     {"run", StepRun},         {"regs", StepRegs},   {"defs", StepDefs},
     {"vars", StepVars},       {"objs", StepObjs},   {"text", StepText},
     {"web", StepWeb},         {"controls", StepControls}, {"pixel", StepPixel},
     {"hotspots", StepHotspots}, {"type", StepType}, {"key", StepKey},
     {"start", StepStart},       {"click", StepClick},   {"shot", StepShot},
 };
+
 }  // namespace
+
+// Every table of steps: the player's own, then each topic's.
+const std::vector<StepTable>& StepTables() {
+  static const std::vector<StepTable> tables = {kPlayerSteps};
+  return tables;
+}
 
 Player::Player(const std::string& folder, const std::string& name, bool typing, std::ostream& o)
     : out(o) {
@@ -198,12 +205,13 @@ void Player::Step(const std::string& raw) {
   size_t blank = line.find(' ');
   std::string word = line.substr(0, blank);
   std::string args = blank == std::string::npos ? "" : line.substr(blank + 1);
-  for (const StepEntry& s : kSteps)
-    if (word == s.word && s.handler) {
-      s.handler(*this, args, line);
-      out.flush();
-      return;
-    }
+  for (const StepTable& table : StepTables())
+    for (size_t i = 0; i < table.size; ++i)
+      if (word == table.entries[i].word) {
+        table.entries[i].handler(*this, args, line);
+        out.flush();
+        return;
+      }
   Unsupported(line);
 }
 

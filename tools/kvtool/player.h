@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/app.h"
 #include "world/game.h"
@@ -42,10 +43,25 @@ class Player {
   void Unsupported(const std::string& line) { out << "unsupported: " << line << "\n"; }
 };
 
+// The steps of a walkthrough, as tables of {word, handler}: the player's own
+// in player.cpp, and one table per topic in a file of its own (steps_*.cpp,
+// its function declared below), each listed once in StepTables().
 using StepHandler = void (*)(Player&, const std::string& args, const std::string& line);
 struct StepEntry {
   const char* word;
   StepHandler handler;
 };
+struct StepTable {
+  const StepEntry* entries;
+  size_t size;
+  template <size_t N>
+  constexpr StepTable(const StepEntry (&table)[N]) : entries(table), size(N) {}
+};
+
+const std::vector<StepTable>& StepTables();
+// The topics' tables of steps (declared here as their files come).
+
+// Line breaks written as \n, so that every printed item stays on its line.
+std::string Escaped(const std::string& text);
 
 }  // namespace kv
