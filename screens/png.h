@@ -10,5 +10,7 @@ namespace kv {
 // Reads a PNG file into a canvas (a new canvas is white); fails with
 // "Error Opening File <path>!" or "Error Reading File!".
 void ReadPng(const std::string& path, Canvas& bitmap);
+// The error of a PNG file that cannot be opened.
+[[noreturn]] void FailPngOpen(const std::string& path);
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 
 #include "engine/linefile.h"
 #include "screens/grey.h"
+#include "screens/limits.h"
 #include "screens/png.h"
 #include "world/game.h"
 
@@ -35,7 +36,13 @@ void ReadWithToolkit(const std::string& path, const char* format, Canvas& pic) {
   QBuffer buffer(&data);
   QImageReader reader(&buffer, format);
   reader.setAutoDetectImageFormat(false);
+  // The size the file declares is checked before anything is decoded; the
+  // toolkit's own limit catches a file that declares none.
+  QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes >> 20));
+  const QSize declared = reader.size();
+  if (declared.isValid() && !PictureSizeAllowed(declared.width(), declared.height())) return;
   QImage image = reader.read();
+  if (!image.isNull() && !PictureSizeAllowed(image.width(), image.height())) return;
   if (image.isNull()) return;
   if (image.hasAlphaChannel()) {
     QImage flat(image.size(), QImage::Format_RGB32);
@@ -77,6 +84,8 @@ void LoadPicture(Game& g, const std::string& name, Control& target) {
     // texts is loaded twice and the later load wins.
     const std::string file = FileNamePart(name);
     if (Contains(file, ".png")) {
+      // A refused name cannot be opened, as a missing file cannot.
+      if (path.empty()) FailPngOpen(g.s.GamePath(name));
       Canvas bitmap;
       ReadPng(path, bitmap);
       pic->image = bitmap.image;
@@ -101,6 +110,10 @@ void LoadPicture(Game& g, const std::string& name, Control& target) {
 
 void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, Control& surface) {
   Display& d = g.d;
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
+  w = ClampCoordinate(w);
+  h = ClampCoordinate(h);
   LoadPicture(g, name, d.BufShp);
   const Canvas& shp = d.BufShp.pic;
   if (w == 0) w = shp.Width();
@@ -108,14 +121,17 @@ void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, C
 
   if (&surface == &d.TelMod3) {
     if (d.TelMod3.height < y + h) {
-      // The canvas grows; the new rows show the canvas's fill colour.
-      const int oldHeight = d.TelMod3.pic.Height();
+      // The canvas grows; the new rows show the canvas's fill colour. A
+      // height beyond any surface is refused before anything changes.
+      Canvas& pic = d.TelMod3.pic;
+      const int oldHeight = pic.Height();
+      CheckSurfaceSize(pic.Width(), y + h + 10);
       d.TelMod3.height = y + h + 10;
-      d.TelMod3.pic.SetSize(d.TelMod3.pic.Width(), y + h + 10);
-      if (d.TelMod3.pic.Height() > oldHeight)
-        d.TelMod3.pic.FillRect(QRect(0, oldHeight, d.TelMod3.pic.Width(), d.TelMod3.pic.Height() - oldHeight));
+      pic.SetSize(pic.Width(), y + h + 10);
+      if (pic.Height() > oldHeight)
+        pic.FillRect(QRect(0, oldHeight, pic.Width(), pic.Height() - oldHeight));
     }
-    g.s.text.y += shp.Height();
+    g.s.text.y = ClampCoordinate(static_cast<long long>(g.s.text.y) + shp.Height());
   }
 
   Canvas* onto = &surface.pic;
@@ -133,8 +149,10 @@ void DrawOverlay(Game& g) {
 }
 
 void GreyEffect(Game& g, int colour, int x, int y, int w, int h, int level, Control& surface) {
-  if (w == 0) w = surface.width;
-  if (h == 0) h = surface.height;
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
+  w = ClampCoordinate(w == 0 ? surface.width : w);
+  h = ClampCoordinate(h == 0 ? surface.height : h);
   Canvas* canvas = EffectCanvas(g, surface);
   if (colour < 0 || canvas->Empty()) return;
   canvas->MakeOpaqueFormat();

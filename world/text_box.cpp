@@ -8,6 +8,7 @@
 #include "world/game.h"
 #include "world/text.h"
 #include "screens/colours.h"
+#include "screens/limits.h"
 
 namespace kv {
 
@@ -86,18 +87,20 @@ int SurfaceHeight(Game& g, Surface surface) {
   return g.d.TelMod3.height;
 }
 
-void GrowCanvas(Game& g, int height, QRgb fill) {
+void GrowCanvas(Game& g, long long height, QRgb fill) {
   Control& frame = g.d.TelMod3;
   Canvas& pic = frame.pic;
   const int oldHeight = std::min(frame.height, pic.Empty() ? 0 : pic.Height());
   const int width = pic.Empty() ? frame.width : pic.Width();
-  frame.height = height;
-  pic.SetSize(width, height);
-  if (height <= oldHeight) return;
+  // Refused before anything changes: the frame keeps the height it had.
+  CheckSurfaceSize(width, height);
+  frame.height = static_cast<int>(height);
+  pic.SetSize(width, frame.height);
+  if (frame.height <= oldHeight) return;
   // The rows new to the canvas take the colour, not the picture's white.
   const QRgb saved = pic.brush;
   pic.brush = fill;
-  pic.FillRect(QRect(0, oldHeight, width, height - oldHeight));
+  pic.FillRect(QRect(0, oldHeight, width, frame.height - oldHeight));
   pic.brush = saved;
 }
 
@@ -105,17 +108,24 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
                  std::string background, int x, int y, int w, int h, int size, Surface surface) {
   GameSession& s = g.s;
   TextState& ts = s.text;
+  // Every number is held to what a surface can hold before it is used; the
+  // offsets below grow with the words, so they are counted in 64 bits.
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
+  w = ClampCoordinate(w);
+  h = ClampCoordinate(h);
+  size = ClampFontPoints(size);
 
   if (text.empty()) text = "Sem texto.";
   if (text == "$") text = JoinCrLf(s.memo3);
   text = Trim(text);
 
   SurfaceTarget t = TargetOf(g, surface);
-  if (x == -1) x = ts.x;
-  if (y == -1) y = ts.y;
-  if (w == 0) w = SurfaceWidth(g, surface) - x;
-  if (h == 0) h = SurfaceHeight(g, surface) - y;
-  if (size == 0) size = ts.fontSize;
+  if (x == -1) x = ClampCoordinate(ts.x);
+  if (y == -1) y = ClampCoordinate(ts.y);
+  if (w == 0) w = ClampCoordinate(static_cast<long long>(SurfaceWidth(g, surface)) - x);
+  if (h == 0) h = ClampCoordinate(static_cast<long long>(SurfaceHeight(g, surface)) - y);
+  if (size == 0) size = ClampFontPoints(ts.fontSize);
   if (colour.empty()) colour = ts.textColour;
   if (background == "0") background = ts.background;
   if (style.empty()) style = "biu";
@@ -124,9 +134,12 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
   // The background paints nothing, but an unreadable one still ends the run.
   ColourFromText(background);
 
-  auto canvasBottom = [&g] { return g.d.TelMod3.height; };
-  auto grow = [&g, &ts](int height) { GrowCanvas(g, height, ColourFromText(ts.background)); };
-  if (t.canvas3 && y + h > canvasBottom()) grow(y + h);
+  auto canvasBottom = [&g] { return static_cast<long long>(g.d.TelMod3.height); };
+  auto grow = [&g, &ts](long long height) {
+    GrowCanvas(g, height, ColourFromText(ts.background));
+  };
+  if (t.canvas3 && static_cast<long long>(y) + h > canvasBottom())
+    grow(static_cast<long long>(y) + h);
 
   const FontSpec savedFont = t.measure.font;
   const QRgb savedBrush = t.measure.brush;
@@ -148,7 +161,7 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
   t.draw.clearBrush = true;
 
   const int lh = size + size / 2;
-  int xo = 0, yo = 0;
+  long long xo = 0, yo = 0;
   for (std::string& word : CutWords(text)) {
     if (xo + t.measure.TextWidth(word) > w) {
       xo = 0;
@@ -167,8 +180,8 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
       std::string target = word.substr(bar + 1);
       word = word.substr(1, bar - 1);
       Hotspot spot;
-      spot.left = x + xo;
-      spot.top = y + yo;
+      spot.left = ClampCoordinate(x + xo);
+      spot.top = ClampCoordinate(y + yo);
       spot.width = t.measure.TextWidth(word);
       spot.height = t.measure.TextHeight(word);
       spot.cursor = 1;
@@ -178,17 +191,19 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
       t.draw.font.colour = ColourFromText(ts.linkColour);
     }
     if (t.canvas3 && y + yo + lh > canvasBottom()) grow(canvasBottom() + lh + 10);
-    t.draw.TextOut(x + xo, y + yo, word);
+    const int left = ClampCoordinate(x + xo), top = ClampCoordinate(y + yo);
+    t.draw.TextOut(left, top, word);
     const int width = t.measure.TextWidth(word);
     if (link) {
       t.draw.pen = ColourFromText(ts.visitedColour);
-      t.draw.Line(x + xo, y + yo + lh, x + xo + width, y + yo + lh);
+      t.draw.Line(left, ClampCoordinate(y + yo + lh), ClampCoordinate(x + xo + width),
+                  ClampCoordinate(y + yo + lh));
       t.draw.font.colour = boxColour;
     }
     xo += width;
   }
 
-  ts.y = y + yo + lh;
+  ts.y = ClampCoordinate(y + yo + lh);
   t.measure.font = savedFont;
   t.measure.brush = savedBrush;
   t.measure.clearBrush = savedClear;
