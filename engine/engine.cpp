@@ -69,6 +69,7 @@ void Engine::RunScript(const std::string& name) {
 void Engine::RunNow(const std::string& requested) {
   if (!StartRun(requested)) return;
   inRun_ = true;
+  statements_ = 0;
   s.returnScript.clear();
   s.returnLine = -1;
 
@@ -94,8 +95,7 @@ void Engine::RunNow(const std::string& requested) {
     exec.ExecuteLine(s.script[s.lineIndex]);
 
   FinishRunScreens();
-  SaveRegisters();
-  SaveObjectTable();
+  SaveRun();
   FinishRunAfterSave();
   inRun_ = false;
 }
@@ -109,22 +109,12 @@ void Engine::Jump(const std::string& label) {
 
 void Engine::EndRun() { s.lineIndex = static_cast<int>(s.script.size()) + 10; }
 
-Lines Engine::RegisterFileLines() const {
-  // A register that holds a line break is stored with "§", the code that
-  // means a line break, so that it stays one line of the file and the
-  // registers after it keep their places.
-  Lines out = s.regs;
-  const std::string section(1, kSection);
-  for (std::string& r : out) {
-    if (r.find_first_of("\r\n") == std::string::npos) continue;
-    r = ReplaceAll(ReplaceAll(ReplaceAll(r, "\r\n", section), "\r", section), "\n", section);
-  }
-  return out;
+void Engine::CountStatement() {
+  if (++statements_ <= statementLimit) return;
+  throw EngineError("O script \"" + s.scriptName + "\" executou mais de " +
+                    IntText(statementLimit) +
+                    " comandos numa s\xF3 execu\xE7\xE3o: la\xE7o sem fim?");
 }
-
-void Engine::SaveRegisters() { SaveLines(GameFile(s.gameName + ".rgs"), RegisterFileLines()); }
-
-void Engine::SaveObjectTable() { SaveLines(GameFile(s.gameName + ".obx"), s.objx); }
 
 int Engine::Random(int m) {
   if (m <= 0) return 0;
@@ -134,10 +124,20 @@ int Engine::Random(int m) {
 
 // --- Game files ------------------------------------------------------------
 
+bool IsGameFileName(std::string_view name) {
+  static constexpr std::string_view kSeparatorsAndNul("/\\\0", 3);
+  return !name.empty() && name.find_first_of(kSeparatorsAndNul) == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
+}
+
+std::string Engine::GameFile(const std::string& name) const {
+  return IsGameFileName(name) ? s.GamePath(name) : std::string();
+}
+
 bool Engine::GameFileExists(const std::string& name) const { return FileExists(GameFile(name)); }
 
 void Engine::FetchGameFile(const std::string& name) {
-  if (s.DefOn(def::Online)) FetchFile(name);
+  if (s.DefOn(def::Online) && IsGameFileName(name)) FetchFile(name);
 }
 
 bool Engine::ReadGameFile(const std::string& name, Lines& out, Fetch fetch) {
@@ -147,6 +147,8 @@ bool Engine::ReadGameFile(const std::string& name, Lines& out, Fetch fetch) {
 
 Lines Engine::LoadGameFile(const std::string& name, Fetch fetch) {
   if (fetch == Fetch::IfOnline) FetchGameFile(name);
+  // A refused name fails as a missing file does, naming what was asked for.
+  if (!IsGameFileName(name)) FailOpen(s.GamePath(name));
   return LoadLines(GameFile(name));
 }
 

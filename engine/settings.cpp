@@ -29,6 +29,9 @@ Settings ReadSettings(const std::string& path) {
     int mib = 0;
     if (key == "download_limit_mib" && TryParseInt(value, mib) && mib > 0)
       st.downloadLimit = int64_t{mib} << 20;
+    int statements = 0;
+    if (key == "statement_limit" && TryParseInt(value, statements) && statements > 0)
+      st.statementLimit = statements;
   }
   return st;
 }

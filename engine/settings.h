@@ -25,6 +25,10 @@ struct Settings {
   // Largest answer accepted from the server, in bytes (`download_limit_mib`,
   // in MiB; a value that is no positive number keeps the default).
   int64_t downloadLimit = int64_t{64} << 20;
+  // Statements one script run may execute before it is ended with an error
+  // (`statement_limit`; a value that is no positive number keeps the
+  // default).
+  long long statementLimit = 10000000;
 };
 // Reads the settings file; unknown keys are ignored, the last of a key
 // counts. Values are Windows-1252.
