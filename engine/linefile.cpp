@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "engine/errors.h"
+#include "engine/executor.h"
+#include "engine/saves.h"
 
 namespace kv {
 
@@ -76,61 +78,9 @@ Lines LoadLines(const std::string& path) {
   return lines;
 }
 
-namespace {
-[[noreturn]] void FailWrite(const std::string& path, int err) {
-  throw EngineError("N\xE3o foi poss\xEDvel gravar o arquivo \"" + path + "\": " +
-                    std::strerror(err));
-}
+void SaveBytes(const std::string& path, std::string_view bytes) { SaveOne(path, bytes); }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-}  // namespace
-
-void SaveBytes(const std::string& path, std::string_view bytes) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string tmpl = folder + "." + base + ".XXXXXX";
-  int fd = mkstemp(tmpl.data());
-  if (fd < 0) FailWrite(path, errno);
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-  int err = errno;
-  // Keep the permissions an existing file had; new files get the usual ones.
-  struct stat st;
-  mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  if (ok) fchmod(fd, mode);
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && rename(tmpl.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    unlink(tmpl.c_str());
-    FailWrite(path, err);
-  }
-  int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
-}
-
-void SaveLines(const std::string& path, const Lines& lines) {
+std::string LinesBytes(const Lines& lines) {
   size_t total = 0;
   for (const auto& l : lines) total += l.size() + 2;
   std::string content;
@@ -139,7 +89,38 @@ void SaveLines(const std::string& path, const Lines& lines) {
     content += l;
     content += "\r\n";
   }
-  SaveBytes(path, content);
+  return content;
 }
+
+std::string EntryWithoutLineBreaks(const std::string& entry) {
+  std::string out;
+  out.reserve(entry.size());
+  for (size_t i = 0; i < entry.size(); ++i) {
+    const char ch = entry[i];
+    if (ch == '\r' || ch == '\n') {
+      out += kSection;
+      if (ch == '\r' && i + 1 < entry.size() && entry[i + 1] == '\n') ++i;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string TableBytes(const Lines& table) {
+  size_t total = 0;
+  for (const auto& l : table) total += l.size() + 2;
+  std::string content;
+  content.reserve(total);
+  // Only an entry that holds a line break is copied.
+  for (const auto& l : table) {
+    if (l.find_first_of("\r\n") == std::string::npos) content += l;
+    else content += EntryWithoutLineBreaks(l);
+    content += "\r\n";
+  }
+  return content;
+}
+
+void SaveLines(const std::string& path, const Lines& lines) { SaveBytes(path, LinesBytes(lines)); }
 
 }  // namespace kv

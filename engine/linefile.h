@@ -16,6 +16,17 @@ bool ReadLines(const std::string& path, Lines& out);
 // Fails with the open error when the file cannot be opened.
 Lines LoadLines(const std::string& path);
 
+// The bytes of a line file: every line followed by CR LF.
+std::string LinesBytes(const Lines& lines);
+// The same for a table whose entries may hold line breaks (a register, an
+// object field, a definitions line set by a script): each CR LF, CR or LF
+// inside an entry is written as "\xA7", the code that means a line break in
+// the game's texts, so that the file has exactly one line per entry and
+// reads back with every entry in its place.
+std::string TableBytes(const Lines& table);
+// An entry as TableBytes writes it.
+std::string EntryWithoutLineBreaks(const std::string& entry);
+
 // Writes the lines so that the old file survives any failure: a temporary
 // file in the same folder is written, flushed to disk and renamed over the
 // old one, and the folder is synced. A failed write leaves the old file and

@@ -1,0 +1,42 @@
+// The saves of the game's state: the end of every run, the object table of
+// "reset objs", and any set of tables (the exit save).
+#include "engine/engine.h"
+#include "engine/errors.h"
+#include "engine/linefile.h"
+#include "engine/saves.h"
+
+namespace kv {
+
+Lines Engine::RegisterFileLines() const {
+  Lines out;
+  out.reserve(s.regs.size());
+  for (const std::string& r : s.regs) out.push_back(EntryWithoutLineBreaks(r));
+  return out;
+}
+
+void Engine::SaveTables(const std::vector<TableFile>& files) {
+  std::vector<SaveFile> set;
+  set.reserve(files.size());
+  for (const TableFile& f : files) {
+    const std::string path = GameFile(f.name);
+    if (path.empty())
+      throw EngineError("O arquivo \"" + f.name +
+                        "\" n\xE3o foi gravado: o nome sai da pasta do jogo");
+    // One file named twice (the program's and the game's definitions are
+    // one file when the game is named after the program) is written once.
+    bool again = false;
+    for (const SaveFile& earlier : set) again = again || earlier.path == path;
+    if (!again) set.push_back({path, TableBytes(*f.table)});
+  }
+  SaveSet(s.gameFolder, set);
+}
+
+void Engine::SaveRun() {
+  SaveTables({{s.gameName + ".rgs", &s.regs}, {s.gameName + ".obx", &s.objx}});
+}
+
+void Engine::SaveRegisters() { SaveTables({{s.gameName + ".rgs", &s.regs}}); }
+
+void Engine::SaveObjectTable() { SaveTables({{s.gameName + ".obx", &s.objx}}); }
+
+}  // namespace kv
