@@ -89,7 +89,7 @@ void Engine::RunNow(const std::string& requested) {
   s.scriptName = name;
   FetchGameFile(name + ".scx");
   // A script that does not exist runs the lines already loaded again.
-  if (ScriptExists(name)) LoadScript(name);
+  LoadScriptIfThere(name);
 
   for (s.lineIndex = 0; s.lineIndex < static_cast<int>(s.script.size()); ++s.lineIndex)
     exec.ExecuteLine(s.script[s.lineIndex]);
@@ -142,14 +142,22 @@ void Engine::FetchGameFile(const std::string& name) {
 
 bool Engine::ReadGameFile(const std::string& name, Lines& out, Fetch fetch) {
   if (fetch == Fetch::IfOnline) FetchGameFile(name);
-  return ReadLines(GameFile(name), out);
+  std::shared_ptr<const Lines> lines;
+  if (!files_.Lines(GameFile(name), lines)) return false;
+  out = *lines;
+  return true;
+}
+
+std::shared_ptr<const Lines> Engine::KeptGameFile(const std::string& name, Fetch fetch) {
+  if (fetch == Fetch::IfOnline) FetchGameFile(name);
+  std::shared_ptr<const Lines> lines;
+  // A refused name fails as a missing file does, naming what was asked for.
+  if (!files_.Lines(GameFile(name), lines)) FailOpen(s.GamePath(name));
+  return lines;
 }
 
 Lines Engine::LoadGameFile(const std::string& name, Fetch fetch) {
-  if (fetch == Fetch::IfOnline) FetchGameFile(name);
-  // A refused name fails as a missing file does, naming what was asked for.
-  if (!IsGameFileName(name)) FailOpen(s.GamePath(name));
-  return LoadLines(GameFile(name));
+  return *KeptGameFile(name, fetch);
 }
 
 // --- Scripts ---------------------------------------------------------------
@@ -157,14 +165,20 @@ Lines Engine::LoadGameFile(const std::string& name, Fetch fetch) {
 bool Engine::ScriptExists(const std::string& name) const { return GameFileExists(name + ".scx"); }
 
 void Engine::LoadScript(const std::string& name) {
-  s.script = LoadGameFile(name + ".scx", Fetch::IfOnline);
+  const std::string file = name + ".scx";
+  FetchGameFile(file);
+  // Kept in memory with its labels: read again only when it changed.
+  if (!files_.Script(GameFile(file), s.script)) FailOpen(s.GamePath(file));
 }
 
-int Engine::FindLabel(const std::string& label) const {
-  const std::string wanted = ":" + label;
-  for (size_t i = 0; i < s.script.size(); ++i)
-    if (Trim(s.script[i]) == wanted) return static_cast<int>(i);
-  return -1;
+int Engine::FindLabel(const std::string& label) const { return s.script.FindLabel(label); }
+
+void Engine::LoadScriptIfThere(const std::string& name) {
+  const std::string file = name + ".scx";
+  FetchGameFile(file);
+  if (files_.Script(GameFile(file), s.script)) return;
+  // There but unreadable fails as a load does.
+  if (GameFileExists(file)) FailOpen(s.GamePath(file));
 }
 
 namespace {
@@ -183,7 +197,7 @@ void SplitTableLine(const std::string& line, std::string& phrase, std::string& s
 
 std::string Engine::FindCommandScript(const std::string& phrase) {
   std::string p, sc;
-  for (const std::string& line : LoadGameFile(s.commandTable + ".scx", Fetch::IfOnline)) {
+  for (const std::string& line : *KeptGameFile(s.commandTable + ".scx", Fetch::IfOnline)) {
     SplitTableLine(line, p, sc);
     if (Trim(p) == phrase) return Trim(sc);
   }
@@ -193,7 +207,7 @@ std::string Engine::FindCommandScript(const std::string& phrase) {
 std::string Engine::SuggestCommands(const std::string& first, const std::string& second) {
   std::string out, p, sc;
   int made = 0;
-  for (const std::string& line : LoadGameFile(s.commandTable + ".scx", Fetch::IfOnline)) {
+  for (const std::string& line : *KeptGameFile(s.commandTable + ".scx", Fetch::IfOnline)) {
     SplitTableLine(line, p, sc);
     if (p.empty() || p[0] == '/' || made >= 12) continue;
     if (first.empty()) continue;

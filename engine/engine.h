@@ -15,6 +15,7 @@
 
 #include "engine/dispatch.h"
 #include "engine/executor.h"
+#include "engine/game_files.h"
 #include "engine/session.h"
 
 namespace kv {
@@ -151,6 +152,13 @@ class Engine {
   bool busy_ = false;   // an action is in progress
   bool inRun_ = false;  // a script run is in progress
   long long statements_ = 0;  // executed in the current run
+  // What is kept of the game files read and written (engine/game_files.h).
+  GameFileStore files_;
+  // Loads the script when its file exists (the runner's load).
+  void LoadScriptIfThere(const std::string& name);
+  // The lines of a game file kept in memory, fetched first when online;
+  // fails with the open error.
+  std::shared_ptr<const Lines> KeptGameFile(const std::string& name, Fetch fetch);
   std::deque<std::function<void()>> queue_;
   std::mt19937 rng_;
 };

@@ -28,7 +28,18 @@ void Engine::SaveTables(const std::vector<TableFile>& files) {
     for (const SaveFile& earlier : set) again = again || earlier.path == path;
     if (!again) set.push_back({path, TableBytes(*f.table)});
   }
-  SaveSet(s.gameFolder, set);
+  // A file that holds these bytes already is left alone: no write, no sync.
+  std::vector<SaveFile> changed;
+  for (SaveFile& f : set)
+    if (!files_.Holds(f.path, f.bytes)) changed.push_back(std::move(f));
+  try {
+    SaveSet(s.gameFolder, changed);
+  } catch (...) {
+    // What the failed files hold now is not known.
+    for (const SaveFile& f : changed) files_.Forget(f.path);
+    throw;
+  }
+  for (SaveFile& f : changed) files_.Wrote(f.path, std::move(f.bytes));
 }
 
 void Engine::SaveRun() {

@@ -37,8 +37,25 @@ bool FileExists(const std::string& path) {
 
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
-bool ReadBytes(const std::string& path, std::string& out) {
-  // One open, one fstat and one read: scripts are read on every run.
+namespace {
+void FillStamp(const struct stat& st, FileStamp& out) {
+  out.dev = st.st_dev;
+  out.ino = st.st_ino;
+  out.size = st.st_size;
+  out.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  out.ctimeNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+}
+}  // namespace
+
+bool StampOf(const std::string& path, FileStamp& out) {
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  FillStamp(st, out);
+  return true;
+}
+
+bool ReadBytes(const std::string& path, std::string& out, FileStamp* stamp) {
+  // One open, one fstat and one read.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
@@ -46,6 +63,7 @@ bool ReadBytes(const std::string& path, std::string& out) {
     close(fd);
     return false;
   }
+  if (stamp) FillStamp(st, *stamp);
   std::string bytes;
   bytes.resize(static_cast<size_t>(st.st_size));
   size_t got = 0;

@@ -154,17 +154,6 @@ bool ReadSmallFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
-bool StampOf(const std::string& path, FileStamp& out) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  out.dev = st.st_dev;
-  out.ino = st.st_ino;
-  out.size = st.st_size;
-  out.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  out.ctimeNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
-  return true;
-}
-
 bool IsSaveTemporary(std::string_view name) {
   if (name.size() == kDownloadTemp.size() + kTempRandom &&
       name.substr(0, kDownloadTemp.size()) == kDownloadTemp)

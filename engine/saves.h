@@ -26,24 +26,13 @@
 // replace), hidden and distinct from anything a game ships.
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
+
+#include "engine/linefile.h"
 
 namespace kv {
 
 inline constexpr const char* kSaveMarker = ".kvsave";
-
-// One version of a file on disk: a file written, replaced or touched gets
-// another stamp.
-struct FileStamp {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = -1;
-  long long mtimeNs = 0, ctimeNs = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-// False when there is no such regular file.
-bool StampOf(const std::string& path, FileStamp& out);
 
 struct SaveFile {
   std::string path;   // in the folder given to SaveSet

@@ -3,6 +3,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <cstdio>
+#include <optional>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "engine/strings.h"
 #include "screens/limits.h"
@@ -25,6 +29,53 @@ QRect Visible(long long x, long long y, long long w, long long h, int width, int
 // A stretch whose whole result would be larger than this is worked out for
 // the visible part only (a script may ask for any size).
 constexpr long long kMaxWholeStretch = 1LL << 22;
+
+// Copies a row of pixels, made opaque, leaving out those of the key colour
+// (the place pictures of every run go through here).
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) int KeyedRowAvx2(const QRgb* in, QRgb* out, int n, QRgb key) {
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i p =
+        _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), opaque);
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+    const __m256i isKey = _mm256_cmpeq_epi32(p, keys);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(p, old, isKey));
+  }
+  return i;
+}
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// The metrics of the font last measured with: a canvas measures word after
+// word in one font, and making the metrics costs more than measuring.
+// Kept for the life of the program (never destroyed, so never after the
+// toolkit's own fonts are gone); only the user-interface thread draws.
+const QFontMetrics& MetricsOf(const FontSpec& f) {
+  struct Last {
+    FontSpec font;
+    std::optional<QFontMetrics> metrics;
+  };
+  static Last* last = new Last;
+  if (!last->metrics || !(last->font == f)) {
+    last->metrics.emplace(ToQFont(f));
+    last->font = f;
+  }
+  return *last->metrics;
+}
+
+void KeyedRow(const QRgb* in, QRgb* out, int n, QRgb key) {
+  int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (kHasAvx2) i = KeyedRowAvx2(in, out, n, key);
+#endif
+  for (; i < n; ++i) {
+    const QRgb p = in[i] | 0xFF000000u;
+    if (p != key) out[i] = p;
+  }
+}
 
 }  // namespace
 
@@ -110,8 +161,7 @@ void Canvas::Draw(int x, int y, const Canvas& src) {
   for (int row = 0; row < on.height(); ++row) {
     const QRgb* in = reinterpret_cast<const QRgb*>(s.constScanLine(y0 + row)) + x0;
     QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(on.top() + row)) + on.left();
-    for (int col = 0; col < on.width(); ++col)
-      if ((in[col] | 0xFF000000) != key) out[col] = in[col] | 0xFF000000;
+    KeyedRow(in, out, on.width(), key);
   }
 }
 
@@ -154,15 +204,15 @@ void Canvas::CopyRect(const QRect& dst, const Canvas& src, const QRect& srcRect)
   p.drawImage(dst, src.image, srcRect);
 }
 
-void Canvas::TextOut(int x, int y, const std::string& text) {
-  if (image.isNull() || text.empty()) return;
+void Canvas::TextOut(int x, int y, const std::string& text, int bottom) {
+  if (image.isNull() || text.empty() || bottom <= 0) return;
   x = ClampCoordinate(x);
   y = ClampCoordinate(y);
   MakeOpaqueFormat();
   QPainter p(&image);
-  QFont f = ToQFont(font);
-  p.setFont(f);
-  QFontMetrics fm(f);
+  if (bottom < Height()) p.setClipRect(QRect(0, 0, Width(), bottom));
+  p.setFont(ToQFont(font));
+  const QFontMetrics& fm = MetricsOf(font);
   QString t = ToQt(text);
   if (!clearBrush)
     p.fillRect(QRect(x, y, std::min(fm.horizontalAdvance(t), kMaxCoordinate), fm.height()),
@@ -172,22 +222,23 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
 }
 
 int Canvas::TextWidth(const std::string& text) const {
-  return QFontMetrics(ToQFont(font)).horizontalAdvance(ToQt(text));
+  return MetricsOf(font).horizontalAdvance(ToQt(text));
 }
 
 int Canvas::TextHeight(const std::string& text) const {
   (void)text;
-  return QFontMetrics(ToQFont(font)).height();
+  return MetricsOf(font).height();
 }
 
-void Canvas::Line(int x1, int y1, int x2, int y2) {
-  if (image.isNull()) return;
+void Canvas::Line(int x1, int y1, int x2, int y2, int bottom) {
+  if (image.isNull() || bottom <= 0) return;
   x1 = ClampCoordinate(x1);
   y1 = ClampCoordinate(y1);
   x2 = ClampCoordinate(x2);
   y2 = ClampCoordinate(y2);
   MakeOpaqueFormat();
   QPainter p(&image);
+  if (bottom < Height()) p.setClipRect(QRect(0, 0, Width(), bottom));
   p.setPen(QPen(QColor::fromRgb(pen), 1));
   // The end point is not drawn, as with the usual line-to.
   if (x1 == x2 && y1 == y2) return;

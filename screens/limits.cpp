@@ -27,9 +27,13 @@ int FontPointsOr(const Call& c, int i, int fallback) {
 }
 int FontPointsInt(const Call& c, int i) { return ClampFontPoints(c.Int(i)); }
 
-void CheckSurfaceSize(long long w, long long h) {
+bool SurfaceSizeAllowed(long long w, long long h) {
   const bool area = w <= 0 || h <= 0 || w * h <= kMaxSurfacePixels;
-  if (w <= kMaxSurfaceSide && h <= kMaxSurfaceSide && area) return;
+  return w <= kMaxSurfaceSide && h <= kMaxSurfaceSide && area;
+}
+
+void CheckSurfaceSize(long long w, long long h) {
+  if (SurfaceSizeAllowed(w, h)) return;
   throw EngineError("Superf\xED" "cie grande demais: " + IntText(w) + " x " + IntText(h) +
                     " pixels (o m\xE1ximo \xE9 " + IntText(kMaxSurfaceSide) +
                     " pixels de cada lado e " + IntText(kMaxSurfacePixels) + " pixels ao todo)");

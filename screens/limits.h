@@ -48,6 +48,8 @@ int CoordOr(const Call& c, int i, int fallback);
 int FontPointsOr(const Call& c, int i, int fallback);
 int FontPointsInt(const Call& c, int i);
 
+// Whether a surface may have this size (see CheckSurfaceSize).
+bool SurfaceSizeAllowed(long long w, long long h);
 // Fails with an error naming the size when w or h is beyond kMaxSurfaceSide
 // or w x h beyond kMaxSurfacePixels. Negative sides are no surface at all
 // and are left to the caller.

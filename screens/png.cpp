@@ -209,4 +209,13 @@ void ReadPng(const std::string& path, Canvas& bitmap) {
   if (!DecodePng(r)) throw EngineError("Error Reading File!");
 }
 
+void ReadPngBytes(std::string_view bytes, Canvas& bitmap) {
+  PngRead r;
+  r.bitmap = &bitmap;
+  // libpng reads through a stream; an empty file is one that cannot be read.
+  if (!bytes.empty())
+    r.file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+  if (!r.file || !DecodePng(r)) throw EngineError("Error Reading File!");
+}
+
 }  // namespace kv

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
+#include "world/picture_cache.h"
 #include "world/services.h"
 #include "world/window_frame.h"
 
@@ -27,6 +28,10 @@ class Game : public Engine {
 
   // Debug log lines of this run, mirrored to "debug.txt".
   Lines debugLines;
+
+  // Decoded pictures of the game folder, kept while their files stay the
+  // same (world/picture_cache.h).
+  PictureCache pictures;
 
   // Settings, drag state and the once-per-run flags of the window shell.
   ShellState shell;
@@ -58,6 +63,9 @@ class Game : public Engine {
   void WriteText(const std::string& text) override;
 
  private:
+  // The debug file and how many of debugLines it holds.
+  std::string debugFile_;
+  size_t debugLinesInFile_ = 0;
   View* view_;
   Desktop* desktop_;
   Audio* audio_;

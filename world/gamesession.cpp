@@ -280,7 +280,8 @@ void FormDestroy(Game& g) {
   }
   SaveAtExit(g, set);
 
-  for (Lines* t : {&s.defs, &s.webTxt, &s.script, &s.regs, &s.objx, &s.objtsClk}) t->clear();
+  for (Lines* t : {&s.defs, &s.webTxt, &s.regs, &s.objx, &s.objtsClk}) t->clear();
+  s.script.clear();
   for (Canvas* c : {&d.Msk1, &d.Msk2, &d.BfDst, &d.BfChv, &d.BufTela, &d.BufFunc}) c->Clear();
   g.DebugLog("Componentes liberados com sucesso");
 }

@@ -2,10 +2,6 @@
 // the overlay, and the grey and tint effect on a surface.
 #include "world/pictures.h"
 
-#include <QBuffer>
-#include <QImageReader>
-#include <QPainter>
-
 #include "engine/linefile.h"
 #include "screens/grey.h"
 #include "screens/limits.h"
@@ -24,38 +20,6 @@ std::string FileNamePart(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// JPEG, BMP and GIF (its first image) through the toolkit. A file that
-// cannot be decoded leaves the picture as it was. Pictures with alpha are
-// laid over white, as PNG pictures are.
-void ReadWithToolkit(const std::string& path, const char* format, Canvas& pic) {
-  // The bytes are read here, by the same path every other game file is
-  // opened with, so a name with accents finds the same file.
-  std::string bytes;
-  if (!ReadBytes(path, bytes)) return;
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  QImageReader reader(&buffer, format);
-  reader.setAutoDetectImageFormat(false);
-  // The size the file declares is checked before anything is decoded; the
-  // toolkit's own limit catches a file that declares none.
-  QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes >> 20));
-  const QSize declared = reader.size();
-  if (declared.isValid() && !PictureSizeAllowed(declared.width(), declared.height())) return;
-  QImage image = reader.read();
-  if (!image.isNull() && !PictureSizeAllowed(image.width(), image.height())) return;
-  if (image.isNull()) return;
-  if (image.hasAlphaChannel()) {
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(kWhite);
-    QPainter p(&flat);
-    p.drawImage(0, 0, image);
-    p.end();
-    pic.image = std::move(flat);
-  } else {
-    pic.image = image.convertToFormat(QImage::Format_RGB32);
-  }
-}
-
 // The picture the effect works on: the buffer behind a surface, or its own.
 Canvas* EffectCanvas(Game& g, Control& surface) {
   Display& d = g.d;
@@ -69,7 +33,11 @@ Canvas* EffectCanvas(Game& g, Control& surface) {
 void LoadPicture(Game& g, const std::string& name, Control& target) {
   Display& d = g.d;
   const std::string path = g.GameFile(name);
-  if (!g.GameFileExists(name)) g.DebugLog("N\xE3o encontrei arquivo: " + name);
+  // One look at the file: whether it is there, and whether the picture kept
+  // of it is still what it holds.
+  FileStamp stamp;
+  const bool exists = StampOf(path, stamp);
+  if (!exists) g.DebugLog("N\xE3o encontrei arquivo: " + name);
 
   Canvas* buffer = nullptr;  // BufTela or BufFunc, for the picture screen and panel
   if (name.empty()) {
@@ -82,17 +50,22 @@ void LoadPicture(Game& g, const std::string& name, Control& target) {
 
     // Each test on its own, in this order; a name holding two of the
     // texts is loaded twice and the later load wins.
+    // Decoded pictures are kept: a file is decoded again only when it
+    // changed. A JPEG, BMP or GIF that cannot be decoded leaves the picture
+    // as it was.
     const std::string file = FileNamePart(name);
     if (Contains(file, ".png")) {
       // A refused name cannot be opened, as a missing file cannot.
       if (path.empty()) FailPngOpen(g.s.GamePath(name));
-      Canvas bitmap;
-      ReadPng(path, bitmap);
-      pic->image = bitmap.image;
+      pic->image = g.pictures.Decoded(path, PictureKind::Png, exists ? &stamp : nullptr);
     }
-    if (Contains(file, ".jpg")) ReadWithToolkit(path, "jpeg", *pic);
-    if (Contains(file, ".bmp")) ReadWithToolkit(path, "bmp", *pic);
-    if (Contains(file, ".gif")) ReadWithToolkit(path, "gif", *pic);
+    const std::pair<const char*, PictureKind> toolkit[] = {
+        {".jpg", PictureKind::Jpeg}, {".bmp", PictureKind::Bmp}, {".gif", PictureKind::Gif}};
+    for (const auto& [ext, kind] : toolkit) {
+      if (!Contains(file, ext)) continue;
+      QImage image = g.pictures.Decoded(path, kind, exists ? &stamp : nullptr);
+      if (!image.isNull()) pic->image = std::move(image);
+    }
     if (!buffer && target.autoSize && !pic->Empty()) {
       target.width = pic->Width();
       target.height = pic->Height();

@@ -161,47 +161,91 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
   t.draw.clearBrush = true;
 
   const int lh = size + size / 2;
+  // First the words are laid out and the canvas's growth is worked out as
+  // the word-by-word algorithm grows it; then the canvas grows once, and
+  // each word is drawn clipped to the height the canvas had when its turn
+  // came, which gives the same pixels as growing it line by line.
+  struct Placed {
+    std::string word;  // as drawn: a link word's label
+    std::string target;
+    bool link = false;
+    long long xo = 0, yo = 0;
+    long long bottom = 0;  // the canvas's height when the word is drawn
+  };
+  std::vector<Placed> placed;
   long long xo = 0, yo = 0;
+  long long height = canvasBottom();
+  long long tooLarge = -1;        // a growth beyond any surface, and where
+  bool tooLargeAtDraw = false;    // after the word's link was registered
+  const Canvas& canvas = g.d.TelMod3.pic;
+  const int canvasWidth = canvas.Empty() ? g.d.TelMod3.width : canvas.Width();
+  auto growTo = [&](long long h) {
+    if (SurfaceSizeAllowed(canvasWidth, h)) height = h;
+    else tooLarge = h;
+    return tooLarge < 0;
+  };
   for (std::string& word : CutWords(text)) {
     if (xo + t.measure.TextWidth(word) > w) {
       xo = 0;
       yo += lh;
-      if (t.canvas3 && y + yo > canvasBottom()) grow(y + yo);
+      if (t.canvas3 && y + yo > height && !growTo(y + yo)) break;
     }
     if (word.size() == 1 && word[0] == kSection && t.canvas3) {
-      if (y + yo + lh > canvasBottom()) grow(canvasBottom() + lh);
+      if (y + yo + lh > height && !growTo(height + lh)) break;
       yo += lh;
       xo = 0;
       continue;
     }
-    const bool link = word[0] == '@' && word.find('|') != std::string::npos;
-    if (link) {
+    Placed p;
+    p.link = word[0] == '@' && word.find('|') != std::string::npos;
+    if (p.link) {
       size_t bar = word.find('|');
-      std::string target = word.substr(bar + 1);
+      p.target = word.substr(bar + 1);
       word = word.substr(1, bar - 1);
+    }
+    p.word = std::move(word);
+    p.xo = xo;
+    p.yo = yo;
+    if (t.canvas3 && y + yo + lh > height && !growTo(height + lh + 10)) {
+      tooLargeAtDraw = true;
+      placed.push_back(std::move(p));
+      break;
+    }
+    p.bottom = height;
+    xo += t.measure.TextWidth(p.word);
+    placed.push_back(std::move(p));
+  }
+  if (t.canvas3 && height > canvasBottom()) grow(height);
+
+  const int surfaceBottom = kMaxCoordinate;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const Placed& p = placed[i];
+    const int left = ClampCoordinate(x + p.xo), top = ClampCoordinate(y + p.yo);
+    if (p.link) {
       Hotspot spot;
-      spot.left = ClampCoordinate(x + xo);
-      spot.top = ClampCoordinate(y + yo);
-      spot.width = t.measure.TextWidth(word);
-      spot.height = t.measure.TextHeight(word);
+      spot.left = left;
+      spot.top = top;
+      spot.width = t.measure.TextWidth(p.word);
+      spot.height = t.measure.TextHeight(p.word);
       spot.cursor = 1;
-      spot.picture = word;
-      spot.target = target;
+      spot.picture = p.word;
+      spot.target = p.target;
       g.hot.Add(t.range, spot);
       t.draw.font.colour = ColourFromText(ts.linkColour);
     }
-    if (t.canvas3 && y + yo + lh > canvasBottom()) grow(canvasBottom() + lh + 10);
-    const int left = ClampCoordinate(x + xo), top = ClampCoordinate(y + yo);
-    t.draw.TextOut(left, top, word);
-    const int width = t.measure.TextWidth(word);
-    if (link) {
+    if (tooLargeAtDraw && i + 1 == placed.size()) break;
+    const int bottom = t.canvas3 ? static_cast<int>(p.bottom) : surfaceBottom;
+    t.draw.TextOut(left, top, p.word, bottom);
+    if (p.link) {
+      const int width = t.measure.TextWidth(p.word);
+      const int under = ClampCoordinate(y + p.yo + lh);
       t.draw.pen = ColourFromText(ts.visitedColour);
-      t.draw.Line(left, ClampCoordinate(y + yo + lh), ClampCoordinate(x + xo + width),
-                  ClampCoordinate(y + yo + lh));
+      t.draw.Line(left, under, ClampCoordinate(x + p.xo + width), under, bottom);
       t.draw.font.colour = boxColour;
     }
-    xo += width;
   }
+  // The growth that no surface can take fails here, after what came before it.
+  if (tooLarge >= 0) CheckSurfaceSize(canvasWidth, tooLarge);
 
   ts.y = ClampCoordinate(y + yo + lh);
   t.measure.font = savedFont;
