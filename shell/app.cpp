@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include "shell/options_widgets.h"
 #include "shell/window_shell.h"
 #include "world/game.h"
 #include "world/gamesession.h"
@@ -8,18 +9,34 @@ namespace kv {
 
 GameApp::GameApp(Game& g, const AppServices& replace) : game(g), window(g) {
   WireWindowShell(window, game);
+  WireOptionsPage(window, game);
   Services sv;
   sv.view = &window;
   sv.desktop = replace.desktop ? replace.desktop : &desktop_;
   sv.timers = replace.timers ? replace.timers : &timers_;
   sv.audio = replace.audio;
-  sv.http = replace.http;
+  sv.http = replace.http ? replace.http : &http_;
   game.Use(sv);
 }
 
 GameApp::~GameApp() {
   // The game may outlive its window (the exit save runs after the loop).
   game.Use({});
+}
+
+bool HoldProgramFolder(ProgramLock& lock, const std::string& programFile,
+                       std::string& message) {
+  const size_t slash = programFile.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "./" : programFile.substr(0, slash + 1);
+  if (lock.Take(folder)) return true;
+  const std::string name =
+      slash == std::string::npos ? programFile : programFile.substr(slash + 1);
+  if (lock.heldElsewhere())
+    message = "O " + name + " j\xE1 est\xE1 aberto nesta pasta (" + folder +
+              "): use aquele ou feche-o antes de abrir outro.";
+  else
+    message = "O " + name + " n\xE3o pode escrever na sua pasta (" + folder + ").";
+  return false;
 }
 
 void GameApp::Start(const std::string& programFile) {

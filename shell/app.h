@@ -4,6 +4,8 @@
 // here, so each runs the same window with the same wiring.
 #include <string>
 
+#include "online/curl_http.h"
+#include "online/program_lock.h"
 #include "shell/desktop.h"
 #include "shell/main_window.h"
 
@@ -18,6 +20,11 @@ struct AppServices {
   Audio* audio = nullptr;
   Http* http = nullptr;
 };
+
+// Takes the hold on the program's folder, so that no second program plays
+// (and saves) in the same folder; keep `lock` until the exit save is done.
+// False, with `message` set, when another program holds it.
+bool HoldProgramFolder(ProgramLock& lock, const std::string& programFile, std::string& message);
 
 class GameApp {
  public:
@@ -35,6 +42,7 @@ class GameApp {
  private:
   SystemDesktop desktop_;
   WindowTimers timers_;
+  CurlHttp http_;
 };
 
 }  // namespace kv

@@ -31,6 +31,7 @@ Game::Game()
   RegisterLayoutCommands(dispatch);
   RegisterPictureCommands(dispatch);
   RegisterLinkCommands(dispatch);
+  RegisterOnlineCommands(dispatch);
 }
 
 Game::~Game() = default;
@@ -98,5 +99,7 @@ void Game::FinishRunAfterSave() {
 }
 
 void Game::WriteText(const std::string& text) { kv::WriteText(*this, text); }
+
+void Game::FetchFile(const std::string& name) { kv::FetchFile(*this, name); }
 
 }  // namespace kv

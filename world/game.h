@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
+#include "world/online.h"
 #include "world/services.h"
 #include "world/window_frame.h"
 
@@ -30,6 +31,9 @@ class Game : public Engine {
 
   // Settings, drag state and the once-per-run flags of the window shell.
   ShellState shell;
+
+  // The server's file list and the version file of the last check.
+  OnlineState online;
 
   // Typing pauses are skipped when false (headless player without --typing).
   bool typingPauses = true;
@@ -56,6 +60,7 @@ class Game : public Engine {
   void FinishRunScreens() override;
   void FinishRunAfterSave() override;
   void WriteText(const std::string& text) override;
+  void FetchFile(const std::string& name) override;
 
  private:
   View* view_;

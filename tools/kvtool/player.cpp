@@ -168,7 +168,7 @@ const StepEntry kPlayerSteps[] = {
 
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
-  static const std::vector<StepTable> tables = {kPlayerSteps};
+  static const std::vector<StepTable> tables = {kPlayerSteps, OnlineSteps()};
   return tables;
 }
 
@@ -184,8 +184,16 @@ Player::Player(const std::string& folder, const std::string& name, bool typing, 
   // On the offscreen platform the window is shown to no one, but showing it
   // lets focus and layout behave as in the program.
   if (QGuiApplication::platformName() == "offscreen") app->window.show();
+  // Every request to the content server shows in the "net" step.
+  game.http()->KeepLog(true);
   std::string f = folder;
   if (f.empty() || f.back() != '/') f += '/';
+  std::string busy;
+  if (!HoldProgramFolder(lock, f + name, busy)) {
+    desktop.ShowError(busy, "");
+    ended = true;
+    return;
+  }
   app->Start(f + name);
 }
 
@@ -216,8 +224,9 @@ void Player::Step(const std::string& raw) {
 }
 
 int Player::Play(std::istream& in) {
+  if (ended) return 1;
   std::string line;
-  while (std::getline(in, line)) Step(line);
+  while (!ended && std::getline(in, line)) Step(line);
   return 0;
 }
 

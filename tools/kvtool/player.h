@@ -37,6 +37,8 @@ class Player {
   PlayerDesktop desktop{*this};
   Timers timers;  // the player's timers never fire
   std::unique_ptr<GameApp> app;  // the game's window, not shown on a screen
+  ProgramLock lock;  // the hold on the folder, as the program has it
+  bool ended = false;  // the game ended itself: no more steps
   std::ostream& out;
   // Prints one transcript line (engine text, converted to UTF-8).
   void Print(const std::string& cp1252);
@@ -60,6 +62,7 @@ struct StepTable {
 
 const std::vector<StepTable>& StepTables();
 // The topics' tables of steps (declared here as their files come).
+StepTable OnlineSteps();
 
 // Line breaks written as \n, so that every printed item stays on its line.
 std::string Escaped(const std::string& text);
