@@ -2,6 +2,10 @@
 
 #include "engine/strings.h"
 
+#ifndef KV_PROGRAM_VERSION
+#define KV_PROGRAM_VERSION "1.0g"
+#endif
+
 namespace kv {
 
 int PageOfMode(const std::string& mode) {
@@ -127,7 +131,7 @@ Display::Display() {
   def(lbTitulo, "lbTitulo").Kind(K::Label).In(Abok1, kPageDown).At(5, 10, 280, 24)
       .Font("Arial", 16, kLime, true, true).Text("Atualização e download:").Transparent();
   def(Versao, "Versao").Kind(K::Label).In(Abok1, kPageDown).At(295, 10, 60, 24)
-      .Font("Arial", 16, kAqua, true, true).Text("1.0g").Transparent();
+      .Font("Arial", 16, kAqua, true, true).Text(KV_PROGRAM_VERSION).Transparent();
   def(btAtual, "btAtual").In(Abok1, kPageDown).At(60, 95, 40, 26).Cursor(1);
   def(lbAviso, "lbAviso").Kind(K::Label).In(Abok1, kPageDown).At(110, 97, 300, 20)
       .Font("Arial", 12, kYellow, true).Text("Verificar atualizações...").Transparent();

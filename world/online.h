@@ -50,6 +50,13 @@ void TicTudoClick(Game& g);
 void TicDownClick(Game& g);
 void TicMultClick(Game& g);
 void btDWNtudoClick(Game& g);
+// The version check: the server's version file against the program's own
+// version (`Versao`).
+void btAtualClick(Game& g);
+// The download of the new version's files, the check of the update
+// package's signature and the hand-over to the updater, which ends the
+// program.
+void btDEGClick(Game& g);
 // Pressing a button shows its pressed look and clicks; releasing it shows
 // the released look and clicks again.
 void OptionButtonPress(Game& g, Control& button);

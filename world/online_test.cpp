@@ -3,75 +3,18 @@
 // mode, fetching every listed file, the toggles of the options page and a
 // server that misbehaves.
 #include <sys/stat.h>
-#include <utime.h>
 
 #include <QElapsedTimer>
-#include <ctime>
-#include <memory>
 
-#include "online/curl_http.h"
 #include "online/file_list.h"
-#include "online/test_content_server.h"
-#include "world/game_fixture.h"
 #include "world/gamesession.h"
-#include "world/online.h"
+#include "world/online_fixture.h"
 
 namespace kv {
 namespace {
 
 using testing::ReadAll;
-using testing::TestContentServer;
-using Kind = TestContentServer::Kind;
-
-// Gives a file a local last-write time written "dd/MM/yyyy HH:mm:ss".
-void SetFileTime(const std::string& path, const std::string& text) {
-  const auto t = ReadTimeText(text);
-  ASSERT_TRUE(t) << text;
-  std::tm tm{};
-  tm.tm_year = t->year - 1900;
-  tm.tm_mon = t->month - 1;
-  tm.tm_mday = t->day;
-  tm.tm_hour = t->hour;
-  tm.tm_min = t->minute;
-  tm.tm_sec = t->second;
-  tm.tm_isdst = -1;
-  const time_t when = mktime(&tm);
-  utimbuf times{when, when};
-  ASSERT_EQ(utime(path.c_str(), &times), 0);
-}
-
-class OnlineTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    g.s.defs.resize(107);
-    http.KeepLog(true);
-    Services sv;
-    sv.view = &rec;
-    sv.desktop = &rec;
-    sv.audio = &rec;
-    sv.http = &http;
-    g.Use(sv);
-    g.shell.settings.serverAddress = server.base();
-  }
-
-  void Online(bool on = true) { g.s.defs[def::Online] = on ? "*" : ""; }
-  void KeepNewer(bool on = true) { g.s.defs[def::KeepNewer] = on ? "*" : ""; }
-  void Act(std::function<void()> action) { g.Act(std::move(action)); }
-  // What the log says of each request: "PATH STATUS" or "PATH fail REASON".
-  Lines Net() {
-    Lines out;
-    for (const HttpExchange& e : http.TakeLog()) {
-      const std::string path = e.url.substr(server.base().size());
-      out.push_back(path + " " + (e.failure.empty() ? std::to_string(e.status) : "fail " + e.failure));
-    }
-    return out;
-  }
-  void Put(const std::string& name, const std::string& bytes) { SaveBytes(Path(name), bytes); }
-
-  TestContentServer server;
-  CurlHttp http;
-};
+using Kind = testing::TestContentServer::Kind;
 
 TEST_F(OnlineTest, TheFileListAtStartUpAndWhatAFailedOneShows) {
   struct Case {
@@ -351,7 +294,7 @@ TEST_F(OnlineTest, AHostileServerCannotHarmTheFolder) {
                        ".bashrc",     "a\\b.scx"};
   const char* failing[] = {"stall.scx", "trickle.scx", "endless.scx", "moved.scx",
                            "missing.scx", "broken.scx"};
-  std::vector<TestContentServer::Record> list;
+  std::vector<testing::TestContentServer::Record> list;
   for (const char* n : bad) list.push_back({n, "01/02/2024", "10:00:00"});
   for (const char* n : failing) list.push_back({n, "01/02/2024", "10:00:00"});
   list.push_back({"bom.scx", "01/02/2024", "10:00:00"});

@@ -150,7 +150,8 @@ const std::vector<OptionControl>& OptionControls() {
   static const std::vector<OptionControl> controls = {
       {"TicLine", TicLineClick, false},  {"TicTudo", TicTudoClick, false},
       {"TicDown", TicDownClick, false},  {"TicMult", TicMultClick, false},
-      {"btDWNtudo", btDWNtudoClick, true},
+      {"btDWNtudo", btDWNtudoClick, true}, {"btAtual", btAtualClick, true},
+      {"btDEG", btDEGClick, true},
   };
   return controls;
 }

@@ -4,7 +4,10 @@
 
 #include <QGuiApplication>
 
+#include "engine/linefile.h"
 #include "engine/strings.h"
+#include "online/download.h"
+#include "shell/open_document.h"
 #include "world/gamesession.h"
 #include "world/pointer.h"
 #include "world/objects.h"
@@ -206,6 +209,13 @@ void PlayerDesktop::ShowError(const std::string& text, const std::string& where)
   if (!where.empty()) p_.Print("at: " + Escaped(where));
 }
 
+void PlayerDesktop::OpenDocument(const std::string& target, const std::string& params) {
+  const std::string& folder = p_.game.s.programFolder;
+  if (target != folder + kUpdaterName) return;
+  p_.Print("open: " + std::string(kUpdaterName) + " " + params);
+  if (FileExists(target)) OpenWithSystem(target, params);
+}
+
 void Player::Step(const std::string& raw) {
   std::string line = raw;
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -217,6 +227,13 @@ void Player::Step(const std::string& raw) {
     for (size_t i = 0; i < table.size; ++i)
       if (word == table.entries[i].word) {
         table.entries[i].handler(*this, args, line);
+        // The game ended the program: the exit save, the folder let go (an
+        // updater waits for it), and no more steps.
+        if (app && app->window.QuitAsked()) {
+          FormDestroy(game);
+          lock.Release();
+          ended = true;
+        }
         out.flush();
         return;
       }

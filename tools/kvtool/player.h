@@ -20,6 +20,9 @@ class PlayerDesktop : public Desktop {
  public:
   explicit PlayerDesktop(Player& p) : p_(p) {}
   void ShowError(const std::string& text, const std::string& where) override;
+  // Starts only the updater of the game's folder (the hand-over of an
+  // update), and says so; addresses and documents are not opened.
+  void OpenDocument(const std::string& target, const std::string& params) override;
 
  private:
   Player& p_;
