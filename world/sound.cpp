@@ -63,6 +63,9 @@ void SetVolume(Game& g, int level) {
 
 void PlaySoundNamed(Game& g, const std::string& name, SoundMode mode) {
   if (name.empty() || !SoundOn(g)) return;
+  // The original handed the name to the system as written, which found it
+  // in the working folder: the program folder, where it was always started.
+  // Here the program may be started from anywhere, so the game folder.
   const std::string cut = name.substr(0, kSoundNameLength);
   if (!g.audio()->PlaySound(g.GameFile(cut), mode)) g.desktop()->Beep();
 }

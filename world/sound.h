@@ -26,7 +26,8 @@ void PlaySoundNamed(Game& g, const std::string& name, SoundMode mode);
 // The main window became active: the first time in a run, the opening music.
 void WindowActivated(Game& g);
 
-// The sounds of a button of the window pressed and released.
+// The sounds of a button of the window pressed and released (the exit
+// button, the buttons of the options page).
 void ButtonPressClick(Game& g);
 void ButtonReleaseClick(Game& g);
 
