@@ -9,8 +9,8 @@ namespace kv {
 
 namespace {
 
-// The original kept a sound name in a buffer of 80 characters; longer names
-// were cut there, and games were written against that.
+// Games were written for a player that kept a sound name in 80 characters:
+// a longer name in a script stands for its first 79.
 constexpr size_t kSoundNameLength = 79;
 
 bool MusicOn(const Game& g) { return g.shell.settings.music; }
@@ -63,9 +63,8 @@ void SetVolume(Game& g, int level) {
 
 void PlaySoundNamed(Game& g, const std::string& name, SoundMode mode) {
   if (name.empty() || !SoundOn(g)) return;
-  // The original handed the name to the system as written, which found it
-  // in the working folder: the program folder, where it was always started.
-  // Here the program may be started from anywhere, so the game folder.
+  // Sound names used to be found in the working folder, which was the
+  // program folder; a program started from anywhere looks in the game folder.
   const std::string cut = name.substr(0, kSoundNameLength);
   if (!g.audio()->PlaySound(g.GameFile(cut), mode)) g.desktop()->Beep();
 }
@@ -73,9 +72,8 @@ void PlaySoundNamed(Game& g, const std::string& name, SoundMode mode) {
 void Game::PlaySoundFile(const std::string& name) { PlaySoundNamed(*this, name, SoundMode::Once); }
 
 void WindowActivated(Game& g) {
-  // The original played it at every activation of its main window, which
-  // with one window meant once; here the desktop activates the window
-  // again whenever the player comes back to it.
+  // Once per run: the desktop activates the window again whenever the
+  // player comes back to it from another program.
   if (g.shell.activated) return;
   g.shell.activated = true;
   PlayMusicFile(g, "kelvoria.mp3");
