@@ -1,7 +1,11 @@
 #include "shell/app.h"
 
+#include "shell/map_pointer.h"
+#include "media/sdl_audio.h"
+#include "online/curl_http.h"
 #include "shell/options_widgets.h"
 #include "shell/window_shell.h"
+#include "shell/window_sound.h"
 #include "world/game.h"
 #include "world/gamesession.h"
 
@@ -9,13 +13,20 @@ namespace kv {
 
 GameApp::GameApp(Game& g, const AppServices& replace) : game(g), window(g) {
   WireWindowShell(window, game);
+  WireMapPointer(window, game);
+  WireWindowSound(window, game);
   WireOptionsPage(window, game);
   Services sv;
   sv.view = &window;
   sv.desktop = replace.desktop ? replace.desktop : &desktop_;
   sv.timers = replace.timers ? replace.timers : &timers_;
-  sv.audio = replace.audio;
-  sv.http = replace.http ? replace.http : &http_;
+  if (!replace.audio) {
+    audio_ = std::make_unique<SdlAudio>();
+    audio_->SetDebugLog([&g](const std::string& line) { g.DebugLog(line); });
+  }
+  sv.audio = replace.audio ? replace.audio : audio_.get();
+  if (!replace.http) http_ = std::make_unique<CurlHttp>();
+  sv.http = replace.http ? replace.http : http_.get();
   game.Use(sv);
 }
 

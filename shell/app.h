@@ -2,9 +2,9 @@
 // The game put together with its window and the services of the desktop:
 // the program, the headless player and the window tests all assemble a game
 // here, so each runs the same window with the same wiring.
+#include <memory>
 #include <string>
 
-#include "online/curl_http.h"
 #include "online/program_lock.h"
 #include "shell/desktop.h"
 #include "shell/main_window.h"
@@ -12,6 +12,8 @@
 namespace kv {
 
 class Game;
+class CurlHttp;
+class SdlAudio;
 
 // Services to use instead of the program's own; null keeps the program's.
 struct AppServices {
@@ -42,7 +44,8 @@ class GameApp {
  private:
   SystemDesktop desktop_;
   WindowTimers timers_;
-  CurlHttp http_;
+  std::unique_ptr<SdlAudio> audio_;  // only when not replaced
+  std::unique_ptr<CurlHttp> http_;   // only when not replaced
 };
 
 }  // namespace kv

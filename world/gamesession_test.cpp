@@ -299,6 +299,7 @@ using DemoGame = GameTest;
 TEST_F(DemoGame, ResumesFromTheFilesSavedAtExit) {
   CopyFiles("game");
   const std::string program = Path("kelvoria");
+  QImage map;
   {
     g.Act([&] { FormCreate(g, program); });
     g.Act([&] { TelAberDblClick(g); });
@@ -306,6 +307,7 @@ TEST_F(DemoGame, ResumesFromTheFilesSavedAtExit) {
     g.Act([&] { g.RunScript("pegar&Prm=concha"); });
     g.Act([&] { g.RunScript("vila"); });
     ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
+    map = g.d.MapJog.pic.image;
     FormDestroy(g);
   }
 
@@ -321,6 +323,8 @@ TEST_F(DemoGame, ResumesFromTheFilesSavedAtExit) {
   bool offered = false;
   for (const Hotspot& h : next.hot.entries) offered |= h.active && h.target == "@pos";
   EXPECT_TRUE(offered);
+  // The map as far as the player had built it, from its saved file.
+  EXPECT_EQ(next.d.MapJog.pic.image, map);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/linefile.h"
 #include "world/game.h"
 #include "world/online.h"
+#include "world/sound.h"
 
 namespace kv {
 
@@ -83,10 +84,10 @@ void FlipOption(Game& g, Control& tic, int line) {
   SaveOptions(g);
 }
 
-void PlayClick(Game& g, const char* sound) {
+void PlayClick(Game& g, void (*click)(Game&)) {
   // A missing click sound must not stop the button.
   try {
-    g.PlaySoundFile(sound);
+    click(g);
   } catch (const std::exception&) {
   }
 }
@@ -136,13 +137,13 @@ void btDWNtudoClick(Game& g) { DownloadAll(g, "*"); }
 
 void OptionButtonPress(Game& g, Control& button) {
   button.pic = g.d.btDw.pic;
-  PlayClick(g, "clk0a.wav");
+  PlayClick(g, ButtonPressClick);
   g.view()->Sync();
 }
 
 void OptionButtonRelease(Game& g, Control& button) {
   button.pic = g.d.btUp.pic;
-  PlayClick(g, "clk0b.wav");
+  PlayClick(g, ButtonReleaseClick);
   g.view()->Sync();
 }
 

@@ -45,7 +45,9 @@ TEST_F(UpdateTest, EveryOtherVersionTextIsOfferedAsNew) {
                                                     : " n\xE3o precisa ser atualizado!"));
     EXPECT_EQ(d.btDEG.visible, c.offered);
     EXPECT_EQ(d.lbDEG.visible, c.offered);
-    if (c.offered) EXPECT_EQ(d.lbDEG.text, "Download vers\xE3o " + c.line0);
+    if (c.offered) {
+      EXPECT_EQ(d.lbDEG.text, "Download vers\xE3o " + c.line0);
+    }
     EXPECT_EQ(g.online.listaTemp, (Lines{c.line0, "kelvoria.zpp"}));
     EXPECT_FALSE(d.G1.visible);
     EXPECT_FALSE(d.Led.visible);

@@ -8,6 +8,7 @@
 #include "engine/strings.h"
 #include "online/download.h"
 #include "shell/open_document.h"
+#include "tools/kvtool/player_audio.h"
 #include "world/gamesession.h"
 #include "world/pointer.h"
 #include "world/objects.h"
@@ -113,9 +114,21 @@ void StepHotspots(Player& p, const std::string&, const std::string&) {
   }
 }
 
+// Types into the command line as a player does: every letter is a key
+// pressed and released through the line's key handling (its click
+// included), then Enter submits the line.
 void StepType(Player& p, const std::string& args, const std::string&) {
-  p.game.d.Input.text = UpperCaseAccented(Utf8ToCp1252(args));
-  p.game.Act([&p] { SubmitCommand(p.game); });
+  Game& g = p.game;
+  for (char letter : UpperCaseAccented(Utf8ToCp1252(args)))
+    g.Act([&g, letter] {
+      InputKeyDown(g);
+      g.d.Input.text += letter;
+      InputKeyUp(g, Key::Other);
+    });
+  g.Act([&g] {
+    InputKeyDown(g);
+    InputKeyUp(g, Key::Enter);
+  });
 }
 
 void StepKey(Player& p, const std::string& args, const std::string& line) {
@@ -140,7 +153,11 @@ void StepClick(Player& p, const std::string& args, const std::string& line) {
   std::string name;
   int x, y;
   Surface surface;
-  if (!(in >> name >> x >> y) || !SurfaceOfKeyword(name, surface)) return p.Unsupported(line);
+  if (!(in >> name >> x >> y)) return p.Unsupported(line);
+  if (!SurfaceOfKeyword(name, surface)) {
+    if (!ClickMapSurface(p, name, x, y)) p.Unsupported(line);
+    return;
+  }
   p.game.Act([&p, surface, x, y] {
     MouseMove(p.game, surface, x, y);
     MousePress(p.game, surface, x, y);
@@ -171,7 +188,8 @@ const StepEntry kPlayerSteps[] = {
 
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
-  static const std::vector<StepTable> tables = {kPlayerSteps, OnlineSteps()};
+  static const std::vector<StepTable> tables = {kPlayerSteps, MapSteps(), AudioSteps(),
+                                                  OnlineSteps()};
   return tables;
 }
 
@@ -183,6 +201,8 @@ Player::Player(const std::string& folder, const std::string& name, bool typing, 
   AppServices replace;
   replace.desktop = &desktop;
   replace.timers = &timers;
+  audio = std::make_unique<PlayerAudio>(game);
+  replace.audio = audio.get();
   app = std::make_unique<GameApp>(game, replace);
   // On the offscreen platform the window is shown to no one, but showing it
   // lets focus and layout behave as in the program.
@@ -208,6 +228,8 @@ void PlayerDesktop::ShowError(const std::string& text, const std::string& where)
   p_.Print("error: " + Escaped(text));
   if (!where.empty()) p_.Print("at: " + Escaped(where));
 }
+
+void PlayerDesktop::Beep() { p_.audio->Note("beep"); }
 
 void PlayerDesktop::OpenDocument(const std::string& target, const std::string& params) {
   const std::string& folder = p_.game.s.programFolder;

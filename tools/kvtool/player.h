@@ -13,13 +13,16 @@
 namespace kv {
 
 class Player;
+class PlayerAudio;
 
 // The desktop as the player sees it: errors and where they came from are
-// printed into the transcript; nothing is opened and nothing sounds.
+// printed into the transcript; nothing sounds (the alert is noted with the
+// sound system's requests) and nothing is opened but the updater.
 class PlayerDesktop : public Desktop {
  public:
   explicit PlayerDesktop(Player& p) : p_(p) {}
   void ShowError(const std::string& text, const std::string& where) override;
+  void Beep() override;
   // Starts only the updater of the game's folder (the hand-over of an
   // update), and says so; addresses and documents are not opened.
   void OpenDocument(const std::string& target, const std::string& params) override;
@@ -39,6 +42,7 @@ class Player {
   Game game;
   PlayerDesktop desktop{*this};
   Timers timers;  // the player's timers never fire
+  std::unique_ptr<PlayerAudio> audio;
   std::unique_ptr<GameApp> app;  // the game's window, not shown on a screen
   ProgramLock lock;  // the hold on the folder, as the program has it
   bool ended = false;  // the game ended itself: no more steps
@@ -65,7 +69,13 @@ struct StepTable {
 
 const std::vector<StepTable>& StepTables();
 // The topics' tables of steps (declared here as their files come).
-StepTable OnlineSteps();
+StepTable MapSteps();  // steps_map.cpp
+StepTable AudioSteps();
+StepTable OnlineSteps();  // steps_online.cpp
+
+// "click map X Y" and "click voce X Y": the map picture and its marker;
+// false for any other name.
+bool ClickMapSurface(Player& p, const std::string& name, int x, int y);
 
 // Line breaks written as \n, so that every printed item stays on its line.
 std::string Escaped(const std::string& text);
