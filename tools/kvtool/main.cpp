@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
   // The window exists but is never shown.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  kv::Player player(folder, name, typing, std::cout);
+  // The player ends the program itself, also when its window closes.
+  app.setQuitOnLastWindowClosed(false);
+  kv::Player player(folder, name, typing, std::cout, trace);
   return player.Play(std::cin);
 }
