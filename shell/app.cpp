@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include "shell/map_pointer.h"
 #include "shell/window_shell.h"
 #include "world/game.h"
 #include "world/gamesession.h"
@@ -8,6 +9,7 @@ namespace kv {
 
 GameApp::GameApp(Game& g, const AppServices& replace) : game(g), window(g) {
   WireWindowShell(window, game);
+  WireMapPointer(window, game);
   Services sv;
   sv.view = &window;
   sv.desktop = replace.desktop ? replace.desktop : &desktop_;

@@ -31,6 +31,8 @@ Game::Game()
   RegisterLayoutCommands(dispatch);
   RegisterPictureCommands(dispatch);
   RegisterLinkCommands(dispatch);
+  RegisterMapCommands(dispatch);
+  RegisterRainCommands(dispatch);
 }
 
 Game::~Game() = default;
@@ -76,6 +78,7 @@ bool Game::StartRun(const std::string& name) {
     return false;
   }
   d.Abok0.activePage = kPageDefault;
+  StopRain(*this);
   ClearHotspots(*this);
   d.Tela.cursor = 0;
   s.clickAnywhereScript.clear();
@@ -93,6 +96,7 @@ void Game::FinishRunScreens() {
 void Game::FinishRunAfterSave() {
   DeliverPendingEvents();
   if ((s.mode == "0" || s.mode == "1") && d.Shown(d.Input)) d.focus = "Input";
+  if (d.Abok1.activePage == kPageMapa) RestoreMapView(*this);
   if (s.mode == "3") ShowCanvas(*this);
   view_->Sync();
 }

@@ -8,6 +8,8 @@
 #include "engine/engine.h"
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
+#include "world/map.h"
+#include "world/rain.h"
 #include "world/services.h"
 #include "world/window_frame.h"
 
@@ -30,6 +32,10 @@ class Game : public Engine {
 
   // Settings, drag state and the once-per-run flags of the window shell.
   ShellState shell;
+
+  // The map's views and page view, and the rain.
+  MapState map;
+  RainState rain;
 
   // Typing pauses are skipped when false (headless player without --typing).
   bool typingPauses = true;

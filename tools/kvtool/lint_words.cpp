@@ -172,15 +172,15 @@ const std::vector<CommandSyntax>& CommandWords() {
       {"linkpainel=", "itnnnnnpw", kBuilt},
       {"lnkpan=", "itnnnnnpw", kBuilt},
       // The map.
-      {"loadmap=", "P", kBeingBuilt},
-      {"defpicmap=", "", kBeingBuilt},
-      {"picmap=", "", kBeingBuilt},
-      {"showmap", "", kBeingBuilt},
-      {"showmap=", "", kBeingBuilt},
-      {"posmap=", "", kBeingBuilt},
-      {"addmap=", "..P", kBeingBuilt},
+      {"loadmap=", "P", kBuilt},
+      {"defpicmap=", "", kBuilt},
+      {"picmap=", "", kBuilt},
+      {"showmap", "", kBuilt},
+      {"showmap=", "", kBuilt},
+      {"posmap=", "", kBuilt},
+      {"addmap=", "..P", kBuilt},
       // The rain.
-      {"chuva=", "*", kBeingBuilt},
+      {"chuva=", "*", kBuilt},
       // Music and sound.
       {"playmusica", "M", kBeingBuilt},
       {"play", "M", kBeingBuilt},

@@ -153,7 +153,11 @@ void StepClick(Player& p, const std::string& args, const std::string& line) {
   std::string name;
   int x, y;
   Surface surface;
-  if (!(in >> name >> x >> y) || !SurfaceOfKeyword(name, surface)) return p.Unsupported(line);
+  if (!(in >> name >> x >> y)) return p.Unsupported(line);
+  if (!SurfaceOfKeyword(name, surface)) {
+    if (!ClickMapSurface(p, name, x, y)) p.Unsupported(line);
+    return;
+  }
   p.game.Act([&p, surface, x, y] {
     MouseMove(p.game, surface, x, y);
     MousePress(p.game, surface, x, y);
@@ -184,7 +188,7 @@ const StepEntry kPlayerSteps[] = {
 
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
-  static const std::vector<StepTable> tables = {kPlayerSteps, SessionSteps()};
+  static const std::vector<StepTable> tables = {kPlayerSteps, MapSteps(), SessionSteps()};
   return tables;
 }
 

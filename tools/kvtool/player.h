@@ -83,7 +83,12 @@ struct StepTable {
 
 const std::vector<StepTable>& StepTables();
 // The topics' tables of steps (declared here as their files come).
+StepTable MapSteps();  // steps_map.cpp
 StepTable SessionSteps();  // the program's exit and its next start
+
+// "click map X Y" and "click voce X Y": the map picture and its marker;
+// false for any other name.
+bool ClickMapSurface(Player& p, const std::string& name, int x, int y);
 
 // Line breaks written as \n, so that every printed item stays on its line.
 std::string Escaped(const std::string& text);
