@@ -7,6 +7,7 @@
 #include "world/objects.h"
 #include "world/pictures.h"
 #include "world/screen_modes.h"
+#include "world/sound.h"
 #include "world/text.h"
 
 namespace kv {
@@ -33,6 +34,7 @@ Game::Game()
   RegisterLinkCommands(dispatch);
   RegisterMapCommands(dispatch);
   RegisterRainCommands(dispatch);
+  RegisterSoundCommands(dispatch);
 }
 
 Game::~Game() = default;
@@ -43,10 +45,6 @@ void Game::Use(const Services& sv) {
   audio_ = sv.audio ? sv.audio : &gNoAudio;
   timers_ = sv.timers ? sv.timers : &gNoTimers;
   http_ = sv.http ? sv.http : &gNoHttp;
-}
-
-void Game::PlaySoundFile(const std::string& name) {
-  if (!name.empty()) audio_->PlaySound(GameFile(name), SoundMode::Once);
 }
 
 void Game::ReportError(const std::string& text, const std::string& where) {

@@ -49,8 +49,8 @@ class Game : public Engine {
   Timers* timers() const { return timers_; }
   Http* http() const { return http_; }
 
-  // Plays a WAV file of the game folder once without waiting; an empty name
-  // plays nothing.
+  // Plays a sound of the game folder once without waiting; an empty name
+  // plays nothing, a missing sound gives the desktop's alert (world/sound.h).
   void PlaySoundFile(const std::string& name);
 
   // Steps of a run and what a run asks of its host.

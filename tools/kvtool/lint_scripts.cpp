@@ -281,7 +281,8 @@ void GameLint::CheckArgument(char kind, int n, const std::string& word, const Ga
       if (IsPictureName(a)) CheckFile(a, "picture", at);
       break;
     case 'w':
-      if (!a.empty()) CheckFile(a, "sound", at);
+      // A sound name counts with its first 79 characters only.
+      if (!a.empty()) CheckFile(a.substr(0, 79), "sound", at);
       break;
     case 'M':
       CheckFile(a, "music file", at);

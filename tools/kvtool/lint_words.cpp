@@ -182,10 +182,10 @@ const std::vector<CommandSyntax>& CommandWords() {
       // The rain.
       {"chuva=", "*", kBuilt},
       // Music and sound.
-      {"playmusica", "M", kBeingBuilt},
-      {"play", "M", kBeingBuilt},
-      {"volume=", "", kBeingBuilt},
-      {"playsnd", "w", kBeingBuilt},
+      {"playmusica", "M", kBuilt},
+      {"play", "M", kBuilt},
+      {"volume=", "", kBuilt},
+      {"playsnd", "w", kBuilt},
       // The download page.
       {"download", "", kBeingBuilt},
   };

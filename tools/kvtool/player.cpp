@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 
 #include "engine/strings.h"
+#include "tools/kvtool/player_audio.h"
 #include "world/gamesession.h"
 #include "world/pointer.h"
 #include "world/window_frame.h"
@@ -126,9 +127,21 @@ void StepHotspots(Player& p, const std::string&, const std::string&) {
   }
 }
 
+// Types into the command line as a player does: every letter is a key
+// pressed and released through the line's key handling (its click
+// included), then Enter submits the line.
 void StepType(Player& p, const std::string& args, const std::string&) {
-  p.game.d.Input.text = UpperCaseAccented(Utf8ToCp1252(args));
-  p.game.Act([&p] { SubmitCommand(p.game); });
+  Game& g = p.game;
+  for (char letter : UpperCaseAccented(Utf8ToCp1252(args)))
+    g.Act([&g, letter] {
+      InputKeyDown(g);
+      g.d.Input.text += letter;
+      InputKeyUp(g, Key::Other);
+    });
+  g.Act([&g] {
+    InputKeyDown(g);
+    InputKeyUp(g, Key::Enter);
+  });
 }
 
 void StepKey(Player& p, const std::string& args, const std::string& line) {
@@ -188,7 +201,8 @@ const StepEntry kPlayerSteps[] = {
 
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
-  static const std::vector<StepTable> tables = {kPlayerSteps, MapSteps(), SessionSteps()};
+  static const std::vector<StepTable> tables = {kPlayerSteps, MapSteps(), AudioSteps(),
+                                                 SessionSteps()};
   return tables;
 }
 
@@ -206,6 +220,8 @@ void Player::StartProgram() {
   AppServices replace;
   replace.desktop = &desktop;
   replace.timers = &timers;
+  audio = std::make_unique<PlayerAudio>(game);
+  replace.audio = audio.get();
   app = std::make_unique<GameApp>(game, replace);
   // On the offscreen platform the window is shown to no one, but showing it
   // lets focus and layout behave as in the program.
@@ -226,6 +242,7 @@ void Player::EndProgram() {
   ended_ = true;
   FormDestroy(game);
   app.reset();
+  audio.reset();
   closeWatch_.reset();
   // Whatever the ended program held goes with it; a fresh game, in the
   // place of the old one so that every step's `game` is the new one, waits
@@ -255,6 +272,8 @@ void PlayerDesktop::ShowError(const std::string& text, const std::string& where)
   p_.Print("error: " + Escaped(text));
   if (!where.empty()) p_.Print("at: " + Escaped(where));
 }
+
+void PlayerDesktop::Beep() { p_.audio->Note("beep"); }
 
 void Player::Step(const std::string& raw) {
   std::string line = raw;

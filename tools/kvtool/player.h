@@ -14,13 +14,16 @@ namespace kv {
 
 class Player;
 class CloseWatch;
+class PlayerAudio;
 
 // The desktop as the player sees it: errors and where they came from are
-// printed into the transcript; nothing is opened and nothing sounds.
+// printed into the transcript; nothing is opened and nothing sounds (the
+// alert is noted with the sound system's requests).
 class PlayerDesktop : public Desktop {
  public:
   explicit PlayerDesktop(Player& p) : p_(p) {}
   void ShowError(const std::string& text, const std::string& where) override;
+  void Beep() override;
 
  private:
   Player& p_;
@@ -48,6 +51,7 @@ class Player {
   Game game;  // a new one at every start of the program
   PlayerDesktop desktop{*this};
   Timers timers;  // the player's timers never fire
+  std::unique_ptr<PlayerAudio> audio;
   std::unique_ptr<GameApp> app;  // the game's window, not shown on a screen
   std::ostream& out;
   // Prints one transcript line (engine text, converted to UTF-8).
@@ -84,6 +88,7 @@ struct StepTable {
 const std::vector<StepTable>& StepTables();
 // The topics' tables of steps (declared here as their files come).
 StepTable MapSteps();  // steps_map.cpp
+StepTable AudioSteps();
 StepTable SessionSteps();  // the program's exit and its next start
 
 // "click map X Y" and "click voce X Y": the map picture and its marker;
