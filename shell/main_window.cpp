@@ -332,10 +332,7 @@ void MainWindow::ApplyWindowShape() {
   setMask(region);
 }
 
-void MainWindow::Quit() {
-  quitAsked_ = true;
-  close();
-}
+void MainWindow::Quit() { close(); }
 
 void MainWindow::ShowHtml(const std::string& html) {
   if (web_) web_->ShowHtml(ToQt(html));

@@ -38,8 +38,6 @@ class MainWindow : public QWidget, public View {
 
   // Opens the window centred on the screen.
   void ShowCentred();
-  // The game asked to end the program (the exit button, the update).
-  bool QuitAsked() const { return quitAsked_; }
   // The widget that shows a named control; null for an unknown name.
   QWidget* WidgetOf(const std::string& name) const;
 
@@ -95,7 +93,6 @@ class MainWindow : public QWidget, public View {
   QPoint lastPos_;
   bool restack_ = false;
   bool paintNow_ = false;
-  bool quitAsked_ = false;
 };
 
 }  // namespace kv
