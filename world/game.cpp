@@ -8,6 +8,7 @@
 #include "world/pictures.h"
 #include "world/screen_modes.h"
 #include "world/text.h"
+#include "world/webpage.h"
 
 namespace kv {
 
@@ -94,6 +95,7 @@ void Game::FinishRunAfterSave() {
   DeliverPendingEvents();
   if ((s.mode == "0" || s.mode == "1") && d.Shown(d.Input)) d.focus = "Input";
   if (s.mode == "3") ShowCanvas(*this);
+  if (s.mode == "2" && !s.webTxt.empty()) FinishPage(*this);
   view_->Sync();
 }
 

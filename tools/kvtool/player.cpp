@@ -168,7 +168,7 @@ const StepEntry kPlayerSteps[] = {
 
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
-  static const std::vector<StepTable> tables = {kPlayerSteps};
+  static const std::vector<StepTable> tables = {kPlayerSteps, WebSteps()};
   return tables;
 }
 
@@ -196,6 +196,10 @@ void Player::Print(const std::string& cp1252) { out << Cp1252ToUtf8(cp1252) << "
 void PlayerDesktop::ShowError(const std::string& text, const std::string& where) {
   p_.Print("error: " + Escaped(text));
   if (!where.empty()) p_.Print("at: " + Escaped(where));
+}
+
+void PlayerDesktop::OpenDocument(const std::string& target, const std::string& params) {
+  p_.Print("open: " + Escaped(target) + (params.empty() ? "" : " " + Escaped(params)));
 }
 
 void Player::Step(const std::string& raw) {

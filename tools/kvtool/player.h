@@ -14,12 +14,15 @@ namespace kv {
 
 class Player;
 
-// The desktop as the player sees it: errors and where they came from are
-// printed into the transcript; nothing is opened and nothing sounds.
+// The desktop as the player sees it: errors and where they came from, and
+// what the program would open, are printed into the transcript; nothing is
+// opened and nothing sounds.
 class PlayerDesktop : public Desktop {
  public:
   explicit PlayerDesktop(Player& p) : p_(p) {}
   void ShowError(const std::string& text, const std::string& where) override;
+  // Prints `open: TARGET` (and ` PARAMS` when there are any); starts nothing.
+  void OpenDocument(const std::string& target, const std::string& params) override;
 
  private:
   Player& p_;
@@ -60,6 +63,7 @@ struct StepTable {
 
 const std::vector<StepTable>& StepTables();
 // The topics' tables of steps (declared here as their files come).
+StepTable WebSteps();  // steps_web.cpp
 
 // Line breaks written as \n, so that every printed item stays on its line.
 std::string Escaped(const std::string& text);

@@ -1,0 +1,139 @@
+// The web page of mode "2" in the real browser view on an X server: the
+// view starts only when its page is shown, a page written by a run shows its
+// accented text and its picture, and a click on a script link runs the
+// script once and shows the new page.
+#include "shell/web_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <functional>
+
+#include "shell/app.h"
+#include "world/game_fixture.h"
+#include "world/webpage.h"
+
+namespace kv {
+namespace {
+
+class WebWindow : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    AppServices replace;
+    replace.desktop = &rec;
+    replace.audio = &rec;
+    app = std::make_unique<GameApp>(g, replace);
+    window = &app->window;
+    web = window->WebView();
+    window->ShowCentred();
+  }
+  void TearDown() override { app.reset(); }
+
+  // Delivers events until `done` holds; false when it never does.
+  static bool Until(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > ms) return false;
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+  }
+  // The page file shown and loaded in full.
+  bool PageFileShown() {
+    return Until([this] {
+      return web->View() && web->ReadyState() == 4 &&
+             web->View()->url() == QUrl::fromLocalFile(QString::fromStdString(Path("tmp.htm")));
+    });
+  }
+  QVariant Js(const QString& js) {
+    QVariant out;
+    bool got = false;
+    web->View()->page()->runJavaScript(js, [&](const QVariant& v) {
+      out = v;
+      got = true;
+    });
+    EXPECT_TRUE(Until([&] { return got; }));
+    return out;
+  }
+  QString PlainText() { return Js("document.body ? document.body.innerText : ''").toString(); }
+  void Click(QPoint at) {
+    QWidget* target = web->View()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    const QPointF p(at), global(target->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+  }
+  // The centre of the first element that `selector` finds, in view pixels.
+  QPoint CentreOf(const QString& selector) {
+    const QVariantList r =
+        Js("(function(){var r=document.querySelector('" + selector +
+               "').getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
+            .toList();
+    if (r.size() != 2) return {};
+    return QPoint(r[0].toInt(), r[1].toInt());
+  }
+
+  std::unique_ptr<GameApp> app;
+  MainWindow* window = nullptr;
+  WebViewWidget* web = nullptr;
+};
+
+TEST_F(WebWindow, BrowserStartsOnlyWhenThePageIsShown) {
+  // The empty page of a game load goes to an area no one sees yet.
+  g.Act([this] { ShowEmptyPage(g, "000080"); });
+  Run({"setmode= 1", "'quadro'"});
+  EXPECT_FALSE(web->Started());
+  Run({"setmode= 2"});
+  ASSERT_TRUE(web->Started());
+  // The switch waited for its empty page without giving up; the run's end
+  // then showed the page file.
+  EXPECT_TRUE(g.debugLines.empty()) << g.debugLines.front();
+  EXPECT_TRUE(PageFileShown());
+}
+
+TEST_F(WebWindow, PageShowsAccentsAndAScriptLinkRunsOnceAClick) {
+  CopyFiles("game");  // the demo's pictures
+  Script("pagina", {"setmode= 2", "'<p id=t>Olá — “diário” do faroleiro</p>'",
+                    "display= diario.png,tel,,,,,", "linefeed", "linktel= Virar a página,vira"});
+  Script("vira", {"reg+ 10,1", "'<p id=t>Página virada</p>'"});
+  g.s.regs[10] = "0";
+  RunScript("pagina");
+  ASSERT_TRUE(PageFileShown());
+  EXPECT_TRUE(PlainText().contains(QString::fromUtf8("Olá — “diário” do faroleiro")));
+  // The picture came from the game folder.
+  EXPECT_GT(Js("document.querySelector('img').naturalWidth").toInt(), 0);
+
+  const QPoint link = CentreOf("a");
+  ASSERT_FALSE(link.isNull());
+  Click(link);
+  ASSERT_TRUE(Until([this] { return PlainText().contains(QString::fromUtf8("Página virada")); }));
+  ASSERT_TRUE(PageFileShown());
+  // Nothing else arrives late.
+  Until([] { return false; }, 300);
+  EXPECT_EQ(g.s.regs[10], "1");
+  EXPECT_EQ(g.s.scriptName, "vira");
+  EXPECT_TRUE(g.reportedErrors.empty());
+}
+
+TEST_F(WebWindow, OutsideLinkOpensTheBrowserAndThePageStays) {
+  Run({"setmode= 2", "'<p><a id=fora href=https://exemplo.org/farol>fora</a></p>'"});
+  ASSERT_TRUE(PageFileShown());
+  rec.trace.clear();
+  Click(CentreOf("#fora"));
+  ASSERT_TRUE(Until([this] { return !rec.trace.empty(); }, 5000));
+  EXPECT_EQ(rec.trace, Lines{"open https://exemplo.org/farol"});
+  Until([] { return false; }, 300);
+  EXPECT_EQ(web->View()->url(), QUrl::fromLocalFile(QString::fromStdString(Path("tmp.htm"))));
+  EXPECT_TRUE(PlainText().contains("fora"));
+}
+
+}  // namespace
+}  // namespace kv
