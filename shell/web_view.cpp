@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -22,6 +24,25 @@ void PrepareBrowserEngine() {
   if (geteuid() == 0) flags += " --no-sandbox";
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
+
+// The margins of a page body as the engine's pages mean them: the
+// attributes leftmargin, topmargin, rightmargin and bottommargin give them,
+// 8 pixels where none is given, and marginwidth and marginheight count for
+// nothing. (Chromium lets marginwidth=0 win, which would put the text
+// against the view's hidden left edge and the right-aligned pictures under
+// its hidden right edge.)
+const char kBodyMargins[] = R"js(
+(function () {
+  var b = document.body;
+  if (!b) return;
+  var sides = {leftmargin: 'marginLeft', rightmargin: 'marginRight',
+               topmargin: 'marginTop', bottommargin: 'marginBottom'};
+  for (var a in sides) {
+    var v = (b.getAttribute(a) || '').trim();
+    b.style[sides[a]] = /^[0-9]+$/.test(v) ? v + 'px' : '8px';
+  }
+})();
+)js";
 
 // The address as text, percent codes decoded (a script name with accents
 // arrives encoded in the address).
@@ -75,6 +96,11 @@ void WebViewWidget::Start() {
   // Windows-1252 text.
   page->settings()->setDefaultTextEncoding("windows-1252");
   page->setBackgroundColor(background_);
+  QWebEngineScript margins;
+  margins.setSourceCode(kBodyMargins);
+  margins.setInjectionPoint(QWebEngineScript::DocumentReady);
+  margins.setWorldId(QWebEngineScript::ApplicationWorld);
+  page->scripts().insert(margins);
   connect(page, &QWebEnginePage::loadStarted, this, [this] { asked_ = false; });
   view_->setGeometry(rect());
   setFocusProxy(view_);

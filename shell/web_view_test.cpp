@@ -1,7 +1,7 @@
 // The web page of mode "2" in the real browser view on an X server: the
 // view starts only when its page is shown, a page written by a run shows its
-// accented text and its picture, and a click on a script link runs the
-// script once and shows the new page.
+// accented text, a click on a script link runs the script once and shows the
+// new page, and the demo's diary works as a player meets it.
 #include "shell/web_view.h"
 
 #include <QApplication>
@@ -13,6 +13,8 @@
 
 #include "shell/app.h"
 #include "world/game_fixture.h"
+#include "world/gamesession.h"
+#include "world/parser.h"
 #include "world/webpage.h"
 
 namespace kv {
@@ -71,12 +73,14 @@ class WebWindow : public GameTest {
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
   }
-  // The centre of the first element that `selector` finds, in view pixels.
+  // The centre of the first element that `selector` finds (of its first
+  // line, when it wraps), in view pixels.
   QPoint CentreOf(const QString& selector) {
     const QVariantList r =
-        Js("(function(){var r=document.querySelector('" + selector +
-               "').getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
+        Js("(function(){var r=document.querySelector(\"" + selector +
+               "\").getClientRects()[0];return [r.left+r.width/2,r.top+r.height/2];})()")
             .toList();
+    EXPECT_EQ(r.size(), 2) << selector.toStdString();
     if (r.size() != 2) return {};
     return QPoint(r[0].toInt(), r[1].toInt());
   }
@@ -100,16 +104,23 @@ TEST_F(WebWindow, BrowserStartsOnlyWhenThePageIsShown) {
 }
 
 TEST_F(WebWindow, PageShowsAccentsAndAScriptLinkRunsOnceAClick) {
-  CopyFiles("game");  // the demo's pictures
   Script("pagina", {"setmode= 2", "'<p id=t>Olá — “diário” do faroleiro</p>'",
-                    "display= diario.png,tel,,,,,", "linefeed", "linktel= Virar a página,vira"});
+                    "linktel= Virar a página,vira"});
   Script("vira", {"reg+ 10,1", "'<p id=t>Página virada</p>'"});
   g.s.regs[10] = "0";
   RunScript("pagina");
   ASSERT_TRUE(PageFileShown());
   EXPECT_TRUE(PlainText().contains(QString::fromUtf8("Olá — “diário” do faroleiro")));
-  // The picture came from the game folder.
-  EXPECT_GT(Js("document.querySelector('img').naturalWidth").toInt(), 0);
+  // Margins and colours as the page's body gives them (leftmargin=10 and
+  // topmargin=0 count, marginwidth=0 does not).
+  auto body = [this](const char* property) {
+    return Js(QString("getComputedStyle(document.body).") + property).toString().toStdString();
+  };
+  EXPECT_EQ(body("marginLeft"), "10px");
+  EXPECT_EQ(body("marginTop"), "0px");
+  EXPECT_EQ(body("marginRight"), "8px");
+  EXPECT_EQ(body("backgroundColor"), "rgb(33, 148, 57)");
+  EXPECT_EQ(body("color"), "rgb(255, 255, 0)");
 
   const QPoint link = CentreOf("a");
   ASSERT_FALSE(link.isNull());
@@ -123,16 +134,41 @@ TEST_F(WebWindow, PageShowsAccentsAndAScriptLinkRunsOnceAClick) {
   EXPECT_TRUE(g.reportedErrors.empty());
 }
 
-TEST_F(WebWindow, OutsideLinkOpensTheBrowserAndThePageStays) {
-  Run({"setmode= 2", "'<p><a id=fora href=https://exemplo.org/farol>fora</a></p>'"});
+// The demo game's diary, as a player meets it.
+TEST_F(WebWindow, DemoDiaryPageWithItsPictureLinksAndTheWayBack) {
+  CopyFiles("game");
+  app->Start(Path("kelvoria"));
+  g.Act([this] { TelAberDblClick(g); });
+  RunScript("novo");
+  for (const char* command : {"NORTE", "LESTE", "PEGAR O DI\xC1RIO", "LER O DI\xC1RIO"}) {
+    g.d.Input.text = command;
+    g.Act([this] { SubmitCommand(g); });
+  }
+  ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
   ASSERT_TRUE(PageFileShown());
+  EXPECT_TRUE(PlainText().contains(QString::fromUtf8("12 de março")));
+  // The picture came from the game folder.
+  EXPECT_EQ(Js("document.querySelector('img').naturalWidth").toInt(), 670);
+
+  Click(CentreOf("a[href='Scp=leitura2']"));
+  ASSERT_TRUE(Until([this] { return PlainText().contains(QString::fromUtf8("última página")); }));
+  ASSERT_TRUE(PageFileShown());
+
+  // The outside address goes to the browser; the diary stays.
   rec.trace.clear();
-  Click(CentreOf("#fora"));
+  Click(CentreOf("a[href^='https:']"));
   ASSERT_TRUE(Until([this] { return !rec.trace.empty(); }, 5000));
-  EXPECT_EQ(rec.trace, Lines{"open https://exemplo.org/farol"});
+  EXPECT_EQ(rec.trace, Lines{"open https://pt.wikipedia.org/wiki/Farol"});
   Until([] { return false; }, 300);
   EXPECT_EQ(web->View()->url(), QUrl::fromLocalFile(QString::fromStdString(Path("tmp.htm"))));
-  EXPECT_TRUE(PlainText().contains("fora"));
+  EXPECT_TRUE(PlainText().contains(QString::fromUtf8("última página")));
+
+  // Closing the diary goes back into the game.
+  Click(CentreOf("a[href='Scp=casa']"));
+  ASSERT_TRUE(Until([this] { return g.s.mode == "1"; }, 5000));
+  EXPECT_EQ(g.s.scriptName, "casa");
+  EXPECT_TRUE(window->WidgetOf("Tela")->isVisibleTo(window));
+  EXPECT_TRUE(g.reportedErrors.empty());
 }
 
 }  // namespace

@@ -70,10 +70,6 @@ void StepText(Player& p, const std::string&, const std::string&) {
   p.Print("input: " + Escaped(d.Input.text));
 }
 
-void StepWeb(Player& p, const std::string&, const std::string&) {
-  for (const std::string& l : p.game.s.webTxt) p.Print("web: " + l);
-}
-
 void StepControls(Player& p, const std::string&, const std::string&) {
   Display& d = p.game.d;
   for (const Control* c : d.All()) {
@@ -159,7 +155,7 @@ void StepShot(Player& p, const std::string& args, const std::string& line) {
 const StepEntry kPlayerSteps[] = {
     {"run", StepRun},         {"regs", StepRegs},   {"defs", StepDefs},
     {"vars", StepVars},       {"objs", StepObjs},   {"text", StepText},
-    {"web", StepWeb},         {"controls", StepControls}, {"pixel", StepPixel},
+    {"controls", StepControls}, {"pixel", StepPixel},
     {"hotspots", StepHotspots}, {"type", StepType}, {"key", StepKey},
     {"start", StepStart},       {"click", StepClick},   {"shot", StepShot},
 };
