@@ -1,17 +1,18 @@
 #pragma once
-// The web page area of screen mode "2". The browser view (Qt WebEngine) is
-// made the first time the area is shown, so that a game that never shows a
-// web page never starts the browser engine; until then, and on a platform
-// without a display (the headless player's), the area shows the page's
-// background colour and keeps the last page it was given for later.
+// The web page area of screen mode "2". Its browser view (shell/browser.h)
+// is made the first time the area is shown, so that a game that never
+// shows a web page never loads the browser engine; until then, and on a
+// platform without a display (the headless player's), the area shows the
+// page's background colour and keeps the last page it was given for later.
 #include <QColor>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
-
-class QWebEngineView;
+#include <memory>
 
 namespace kv {
+
+class BrowserView;
 
 class WebViewWidget : public QWidget {
  public:
@@ -26,17 +27,16 @@ class WebViewWidget : public QWidget {
   void Navigate(const QString& path);
   // The document from an HTML text; addresses in it resolve against `base`.
   void ShowHtml(const QString& html, const QUrl& base);
-  // 1 while something is loading (or asked for and not yet started), 4 when
-  // the view is idle; never 2 or 3, which this view does not tell apart.
+  // 1 from a request to load until that page is loaded, 4 when the view is
+  // idle; never 2 or 3, which this view does not tell apart.
   int ReadyState() const;
   // The page's document takes the keyboard focus.
   void FocusPage();
-  QWebEngineView* View() const { return view_; }
+  BrowserView* Browser() const { return view_.get(); }
 
-  // A followed link for the game: an address holding "Scp=" or an outside
-  // address ("http://", "https://") that was clicked. The view never loads
-  // these; the call comes from the event loop afterwards, not from inside
-  // the browser's own handling.
+  // A followed link for the game: an address holding "Scp=" or a clicked
+  // outside address. It comes from the event loop, after the view's own
+  // handling of the click.
   std::function<void(const QString& address)> onLinkFollowed;
 
  protected:
@@ -44,16 +44,14 @@ class WebViewWidget : public QWidget {
   void resizeEvent(QResizeEvent*) override;
 
  private:
-  class Page;
   void Load();
-  void Report(const QString& address);
 
-  QWebEngineView* view_ = nullptr;
+  std::unique_ptr<BrowserView> view_;
+  bool failed_ = false;  // the browser engine could not be loaded
   // The last page asked for: an HTML text, or a file or blank address.
   bool html_ = false;
   QString text_;
   QUrl url_;
-  bool asked_ = false;      // something is asked for and its load has not started
   bool requested_ = false;  // some page was asked for at all
   QColor background_{Qt::white};
 };

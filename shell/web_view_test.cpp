@@ -7,11 +7,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <functional>
 
 #include "shell/app.h"
+#include "shell/browser.h"
 #include "world/game_fixture.h"
 #include "world/gamesession.h"
 #include "world/parser.h"
@@ -47,14 +46,14 @@ class WebWindow : public GameTest {
   // The page file shown and loaded in full.
   bool PageFileShown() {
     return Until([this] {
-      return web->View() && web->ReadyState() == 4 &&
-             web->View()->url() == QUrl::fromLocalFile(QString::fromStdString(Path("tmp.htm")));
+      return web->Browser() && web->ReadyState() == 4 &&
+             web->Browser()->Url() == QUrl::fromLocalFile(QString::fromStdString(Path("tmp.htm")));
     });
   }
   QVariant Js(const QString& js) {
     QVariant out;
     bool got = false;
-    web->View()->page()->runJavaScript(js, [&](const QVariant& v) {
+    web->Browser()->RunJavaScript(js, [&](const QVariant& v) {
       out = v;
       got = true;
     });
@@ -63,7 +62,7 @@ class WebWindow : public GameTest {
   }
   QString PlainText() { return Js("document.body ? document.body.innerText : ''").toString(); }
   void Click(QPoint at) {
-    QWidget* target = web->View()->focusProxy();
+    QWidget* target = web->Browser()->InputWidget();
     ASSERT_NE(target, nullptr);
     const QPointF p(at), global(target->mapToGlobal(at));
     QMouseEvent press(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton,
@@ -101,6 +100,14 @@ TEST_F(WebWindow, BrowserStartsOnlyWhenThePageIsShown) {
   // then showed the page file.
   EXPECT_TRUE(g.debugLines.empty()) << g.debugLines.front();
   EXPECT_TRUE(PageFileShown());
+
+  // Later empty pages are written into the blank page the view goes to.
+  g.Act([this] { ShowEmptyPage(g, "000080"); });
+  EXPECT_TRUE(Until([this] { return web->ReadyState() == 4; }, 5000));
+  EXPECT_TRUE(g.debugLines.empty()) << g.debugLines.front();
+  EXPECT_EQ(web->Browser()->Url(), QUrl("about:blank"));
+  EXPECT_EQ(Js("getComputedStyle(document.body).backgroundColor").toString().toStdString(),
+            "rgb(0, 0, 128)");
 }
 
 TEST_F(WebWindow, PageShowsAccentsAndAScriptLinkRunsOnceAClick) {
@@ -160,7 +167,7 @@ TEST_F(WebWindow, DemoDiaryPageWithItsPictureLinksAndTheWayBack) {
   ASSERT_TRUE(Until([this] { return !rec.trace.empty(); }, 5000));
   EXPECT_EQ(rec.trace, Lines{"open https://pt.wikipedia.org/wiki/Farol"});
   Until([] { return false; }, 300);
-  EXPECT_EQ(web->View()->url(), QUrl::fromLocalFile(QString::fromStdString(Path("tmp.htm"))));
+  EXPECT_EQ(web->Browser()->Url(), QUrl::fromLocalFile(QString::fromStdString(Path("tmp.htm"))));
   EXPECT_TRUE(PlainText().contains(QString::fromUtf8("última página")));
 
   // Closing the diary goes back into the game.
