@@ -6,6 +6,17 @@
 
 namespace kv {
 
+namespace {
+// "on" or "off" in any case; anything else leaves `flag` as it was.
+void ReadSwitch(const std::string& value, bool& flag) {
+  std::string v = value;
+  for (char& ch : v)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  if (v == "on") flag = true;
+  else if (v == "off") flag = false;
+}
+}  // namespace
+
 Settings ReadSettings(const std::string& path) {
   Settings st;
   std::ifstream in(path, std::ios::binary);
@@ -29,6 +40,8 @@ Settings ReadSettings(const std::string& path) {
     int mib = 0;
     if (key == "download_limit_mib" && TryParseInt(value, mib) && mib > 0)
       st.downloadLimit = int64_t{mib} << 20;
+    if (key == "sound") ReadSwitch(value, st.sound);
+    if (key == "music") ReadSwitch(value, st.music);
   }
   return st;
 }

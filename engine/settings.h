@@ -25,6 +25,10 @@ struct Settings {
   // Largest answer accepted from the server, in bytes (`download_limit_mib`,
   // in MiB; a value that is no positive number keeps the default).
   int64_t downloadLimit = int64_t{64} << 20;
+  // The player's mute switches (`sound`, `music`: on or off, any case; any
+  // other value keeps the default).
+  bool sound = true;  // sounds and clicks
+  bool music = true;  // the opening music and the scripts' music
 };
 // Reads the settings file; unknown keys are ignored, the last of a key
 // counts. Values are Windows-1252.

@@ -1,6 +1,7 @@
 #include "screens/display.h"
 
 #include "engine/strings.h"
+#include "screens/marker.h"
 
 namespace kv {
 
@@ -78,6 +79,7 @@ Display::Display() {
   Sbc1.barColour = 0xFF00CE67;
   def(MapJog, "MapJog").In(Sbc1).At(0, 0, 0, 0).AutoSize().Cursor(4);
   def(Voce, "Voce").In(Sbc1).At(160, 85, 29, 46).Cursor(1).Transparent();
+  Voce.pic.image = MarkerPicture();
   Voce.z = 1;
   // Abok1 page "3": the scrolling canvas.
   def(Sbox2, "Sbox2").Kind(K::ScrollBox).In(Abok1, kPage3).At(0, 0, 670, 400).Colour(kGameGreen);

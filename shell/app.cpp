@@ -1,6 +1,9 @@
 #include "shell/app.h"
 
+#include "shell/map_pointer.h"
+#include "media/sdl_audio.h"
 #include "shell/window_shell.h"
+#include "shell/window_sound.h"
 #include "world/game.h"
 #include "world/gamesession.h"
 
@@ -8,11 +11,17 @@ namespace kv {
 
 GameApp::GameApp(Game& g, const AppServices& replace) : game(g), window(g) {
   WireWindowShell(window, game);
+  WireMapPointer(window, game);
+  WireWindowSound(window, game);
   Services sv;
   sv.view = &window;
   sv.desktop = replace.desktop ? replace.desktop : &desktop_;
   sv.timers = replace.timers ? replace.timers : &timers_;
-  sv.audio = replace.audio;
+  if (!replace.audio) {
+    audio_ = std::make_unique<SdlAudio>();
+    audio_->SetDebugLog([&g](const std::string& line) { g.DebugLog(line); });
+  }
+  sv.audio = replace.audio ? replace.audio : audio_.get();
   sv.http = replace.http;
   game.Use(sv);
 }

@@ -2,6 +2,7 @@
 // The game put together with its window and the services of the desktop:
 // the program, the headless player and the window tests all assemble a game
 // here, so each runs the same window with the same wiring.
+#include <memory>
 #include <string>
 
 #include "shell/desktop.h"
@@ -10,6 +11,7 @@
 namespace kv {
 
 class Game;
+class SdlAudio;
 
 // Services to use instead of the program's own; null keeps the program's.
 struct AppServices {
@@ -35,6 +37,7 @@ class GameApp {
  private:
   SystemDesktop desktop_;
   WindowTimers timers_;
+  std::unique_ptr<SdlAudio> audio_;  // only when not replaced
 };
 
 }  // namespace kv

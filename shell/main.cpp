@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
     kv::GameApp parts(game);
     parts.Start(QCoreApplication::applicationFilePath().toStdString());
     parts.window.ShowCentred();
+    // It comes up as the active window, also where no window manager gives
+    // it the focus: its first activation starts the opening music.
+    parts.window.activateWindow();
     kv::QuitOnTerminationSignals();
     status = app.exec();
   }

@@ -506,7 +506,13 @@ void MainWindow::SyncScrollRange(Item& it) {
     h = std::max(h, child.last.geometry.bottom() + 1);
   }
   QWidget* content = it.scroll->Content();
-  if (content->size() != QSize(w, h)) content->resize(w, h);
+  if (content->size() != QSize(w, h)) {
+    content->resize(w, h);
+    // The area shows or hides its bars in queued calls, and each changes the
+    // room left for the content: settle them now, or the positions below
+    // would be held to a passing range and that range written back.
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(it.scroll, QEvent::MetaCall);
+  }
   Control& c = *it.c;
   if (it.scroll->horizontalScrollBar()->value() != c.hScroll)
     it.scroll->horizontalScrollBar()->setValue(c.hScroll);

@@ -8,6 +8,8 @@
 #include "engine/engine.h"
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
+#include "world/map.h"
+#include "world/rain.h"
 #include "world/services.h"
 #include "world/window_frame.h"
 
@@ -31,6 +33,10 @@ class Game : public Engine {
   // Settings, drag state and the once-per-run flags of the window shell.
   ShellState shell;
 
+  // The map's views and page view, and the rain.
+  MapState map;
+  RainState rain;
+
   // Typing pauses are skipped when false (headless player without --typing).
   bool typingPauses = true;
 
@@ -43,8 +49,8 @@ class Game : public Engine {
   Timers* timers() const { return timers_; }
   Http* http() const { return http_; }
 
-  // Plays a WAV file of the game folder once without waiting; an empty name
-  // plays nothing.
+  // Plays a sound of the game folder once without waiting; an empty name
+  // plays nothing, a missing sound gives the desktop's alert (world/sound.h).
   void PlaySoundFile(const std::string& name);
 
   // Steps of a run and what a run asks of its host.

@@ -296,6 +296,7 @@ using DemoGame = GameTest;
 TEST_F(DemoGame, ResumesFromTheFilesSavedAtExit) {
   CopyFiles("game");
   const std::string program = Path("kelvoria");
+  QImage map;
   {
     g.Act([&] { FormCreate(g, program); });
     g.Act([&] { TelAberDblClick(g); });
@@ -303,6 +304,7 @@ TEST_F(DemoGame, ResumesFromTheFilesSavedAtExit) {
     g.Act([&] { g.RunScript("pegar&Prm=concha"); });
     g.Act([&] { g.RunScript("vila"); });
     ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
+    map = g.d.MapJog.pic.image;
     FormDestroy(g);
   }
 
@@ -318,6 +320,8 @@ TEST_F(DemoGame, ResumesFromTheFilesSavedAtExit) {
   bool offered = false;
   for (const Hotspot& h : next.hot.entries) offered |= h.active && h.target == "@pos";
   EXPECT_TRUE(offered);
+  // The map as far as the player had built it, from its saved file.
+  EXPECT_EQ(next.d.MapJog.pic.image, map);
 }
 
 }  // namespace

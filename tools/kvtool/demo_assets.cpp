@@ -451,8 +451,9 @@ const struct { const char* file; const char* format; const char* caption; Scene 
        p.drawRect(80, 140, 160, 14);  // table
        p.drawRect(90, 154, 10, 60);
        p.drawRect(220, 154, 10, 60);
-       p.setBrush(QColor(150, 190, 230));
+       p.setBrush(QColor(70, 90, 115));  // a stormy sky
        p.drawRect(420, 50, 120, 90);  // window
+       DrawWindowFrame(p);
        p.setBrush(QColor(30, 30, 30));
        p.drawRect(580, 200, 70, 12);  // trapdoor
      }},
@@ -718,6 +719,8 @@ int MakeDemoAssets(const std::string& folderArg) {
     Lighthouse(p, 60, 160, 100, true);
     ok &= Save(img, folder + "pix-fim.jpg", "JPG", 75);
   }
+
+  ok &= MakeMapAndRainAssets(folder);
 
   // Sounds.
   ok &= SaveWav(Tones({{880, 0.05, 0.6}}), folder + "clk0a.wav");

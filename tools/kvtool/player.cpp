@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "engine/strings.h"
+#include "tools/kvtool/player_audio.h"
 #include "world/gamesession.h"
 #include "world/pointer.h"
 #include "world/objects.h"
@@ -106,9 +107,21 @@ void StepHotspots(Player& p, const std::string&, const std::string&) {
   }
 }
 
+// Types into the command line as a player does: every letter is a key
+// pressed and released through the line's key handling (its click
+// included), then Enter submits the line.
 void StepType(Player& p, const std::string& args, const std::string&) {
-  p.game.d.Input.text = UpperCaseAccented(Utf8ToCp1252(args));
-  p.game.Act([&p] { SubmitCommand(p.game); });
+  Game& g = p.game;
+  for (char letter : UpperCaseAccented(Utf8ToCp1252(args)))
+    g.Act([&g, letter] {
+      InputKeyDown(g);
+      g.d.Input.text += letter;
+      InputKeyUp(g, Key::Other);
+    });
+  g.Act([&g] {
+    InputKeyDown(g);
+    InputKeyUp(g, Key::Enter);
+  });
 }
 
 void StepKey(Player& p, const std::string& args, const std::string& line) {
@@ -133,7 +146,11 @@ void StepClick(Player& p, const std::string& args, const std::string& line) {
   std::string name;
   int x, y;
   Surface surface;
-  if (!(in >> name >> x >> y) || !SurfaceOfKeyword(name, surface)) return p.Unsupported(line);
+  if (!(in >> name >> x >> y)) return p.Unsupported(line);
+  if (!SurfaceOfKeyword(name, surface)) {
+    if (!ClickMapSurface(p, name, x, y)) p.Unsupported(line);
+    return;
+  }
   p.game.Act([&p, surface, x, y] {
     MouseMove(p.game, surface, x, y);
     MousePress(p.game, surface, x, y);
@@ -164,7 +181,8 @@ const StepEntry kPlayerSteps[] = {
 
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
-  static const std::vector<StepTable> tables = {kPlayerSteps, WebSteps()};
+  static const std::vector<StepTable> tables = {kPlayerSteps, MapSteps(), AudioSteps(),
+                                                  WebSteps()};
   return tables;
 }
 
@@ -176,6 +194,8 @@ Player::Player(const std::string& folder, const std::string& name, bool typing, 
   AppServices replace;
   replace.desktop = &desktop;
   replace.timers = &timers;
+  audio = std::make_unique<PlayerAudio>(game);
+  replace.audio = audio.get();
   app = std::make_unique<GameApp>(game, replace);
   // On the offscreen platform the window is shown to no one, but showing it
   // lets focus and layout behave as in the program.
@@ -197,6 +217,8 @@ void PlayerDesktop::ShowError(const std::string& text, const std::string& where)
 void PlayerDesktop::OpenDocument(const std::string& target, const std::string& params) {
   p_.Print("open: " + Escaped(target) + (params.empty() ? "" : " " + Escaped(params)));
 }
+
+void PlayerDesktop::Beep() { p_.audio->Note("beep"); }
 
 void Player::Step(const std::string& raw) {
   std::string line = raw;

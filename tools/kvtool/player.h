@@ -13,14 +13,17 @@
 namespace kv {
 
 class Player;
+class PlayerAudio;
 
 // The desktop as the player sees it: errors and where they came from, and
 // what the program would open, are printed into the transcript; nothing is
-// opened and nothing sounds.
+// opened and nothing sounds (the alert is noted with the sound system's
+// requests).
 class PlayerDesktop : public Desktop {
  public:
   explicit PlayerDesktop(Player& p) : p_(p) {}
   void ShowError(const std::string& text, const std::string& where) override;
+  void Beep() override;
   // Prints `open: TARGET` (and ` PARAMS` when there are any); starts nothing.
   void OpenDocument(const std::string& target, const std::string& params) override;
 
@@ -39,6 +42,7 @@ class Player {
   Game game;
   PlayerDesktop desktop{*this};
   Timers timers;  // the player's timers never fire
+  std::unique_ptr<PlayerAudio> audio;
   std::unique_ptr<GameApp> app;  // the game's window, not shown on a screen
   std::ostream& out;
   // Prints one transcript line (engine text, converted to UTF-8).
@@ -63,7 +67,13 @@ struct StepTable {
 
 const std::vector<StepTable>& StepTables();
 // The topics' tables of steps (declared here as their files come).
+StepTable MapSteps();  // steps_map.cpp
+StepTable AudioSteps();
 StepTable WebSteps();  // steps_web.cpp
+
+// "click map X Y" and "click voce X Y": the map picture and its marker;
+// false for any other name.
+bool ClickMapSurface(Player& p, const std::string& name, int x, int y);
 
 // Line breaks written as \n, so that every printed item stays on its line.
 std::string Escaped(const std::string& text);
