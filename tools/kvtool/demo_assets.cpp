@@ -627,8 +627,11 @@ QImage Opening() {
   return img;
 }
 
+// The exit button sits on the window's background at 702, 380 (definitions
+// lines 64 and 65) and shows its picture as it is, with no transparent
+// colour: around the button lies the background's own wood.
 QImage Button(bool pressed) {
-  QImage img = Blank(40, 30, QColor(kMag));
+  QImage img = Background().copy(702, 380, 40, 30);
   QPainter p(&img);
   p.setPen(QColor(40, 20, 10));
   p.setBrush(pressed ? QColor(150, 40, 30) : QColor(200, 60, 40));

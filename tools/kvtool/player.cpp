@@ -1,17 +1,33 @@
 #include "tools/kvtool/player.h"
 
+#include <memory>
 #include <sstream>
 
+#include <QEvent>
 #include <QGuiApplication>
 
 #include "engine/strings.h"
 #include "tools/kvtool/player_audio.h"
 #include "world/gamesession.h"
 #include "world/pointer.h"
+#include "world/window_frame.h"
 #include "world/objects.h"
 #include "world/parser.h"
 
 namespace kv {
+
+// The window closes when the program ends (the exit button, the hand-over
+// to the updater): the player then ends it as the program's loop would.
+class CloseWatch : public QObject {
+ public:
+  bool closed = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) closed = true;
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 std::string Escaped(const std::string& text) {
   std::string t = ReplaceAll(text, "\r\n", "\n");
@@ -182,13 +198,19 @@ const StepEntry kPlayerSteps[] = {
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
   static const std::vector<StepTable> tables = {kPlayerSteps, MapSteps(), AudioSteps(),
-                                                  WebSteps()};
+                                                  SessionSteps(), WebSteps()};
   return tables;
 }
 
-Player::Player(const std::string& folder, const std::string& name, bool typing, std::ostream& o)
-    : out(o) {
-  game.typingPauses = typing;
+Player::Player(const std::string& folder, const std::string& name, bool typing, std::ostream& o,
+               bool trace)
+    : out(o), folder_(folder), name_(name), typing_(typing), trace_(trace) {
+  if (folder_.empty() || folder_.back() != '/') folder_ += '/';
+  StartProgram();
+}
+
+void Player::StartProgram() {
+  game.typingPauses = typing_;
   // Transcripts must not depend on the locale of the machine that plays them.
   game.decimalSeparator = '.';
   AppServices replace;
@@ -200,9 +222,42 @@ Player::Player(const std::string& folder, const std::string& name, bool typing, 
   // On the offscreen platform the window is shown to no one, but showing it
   // lets focus and layout behave as in the program.
   if (QGuiApplication::platformName() == "offscreen") app->window.show();
-  std::string f = folder;
-  if (f.empty() || f.back() != '/') f += '/';
-  app->Start(f + name);
+  closeWatch_ = std::make_unique<CloseWatch>();
+  app->window.installEventFilter(closeWatch_.get());
+  if (trace_) {
+    game.onRunStart = [this](const std::string& script) { Print("trace: run " + script); };
+    game.onStatement = [this](const std::string& script, int line, const std::string& text) {
+      Print("trace: " + script + ":" + IntText(line) + ": " + text);
+    };
+  }
+  app->Start(folder_ + name_);
+}
+
+void Player::EndProgram() {
+  if (ended_) return;
+  ended_ = true;
+  FormDestroy(game);
+  app.reset();
+  audio.reset();
+  closeWatch_.reset();
+  // Whatever the ended program held goes with it; a fresh game, in the
+  // place of the old one so that every step's `game` is the new one, waits
+  // for the next start.
+  std::destroy_at(&game);
+  std::construct_at(&game);
+}
+
+void Player::Quit() {
+  if (ended_) return;
+  ExitButtonPress(game);
+  ExitButtonRelease(game);
+  EndProgram();
+}
+
+void Player::Restart() {
+  Quit();
+  ended_ = false;
+  StartProgram();
 }
 
 Player::~Player() = default;
@@ -227,10 +282,17 @@ void Player::Step(const std::string& raw) {
   size_t blank = line.find(' ');
   std::string word = line.substr(0, blank);
   std::string args = blank == std::string::npos ? "" : line.substr(blank + 1);
+  // Once the program has ended only its next start and a look at the
+  // folder's files make sense.
+  if (ended_ && word != "restart" && word != "file") {
+    out << "error: the program has ended\n";
+    return;
+  }
   for (const StepTable& table : StepTables())
     for (size_t i = 0; i < table.size; ++i)
       if (word == table.entries[i].word) {
         table.entries[i].handler(*this, args, line);
+        if (!ended_ && closeWatch_ && closeWatch_->closed) EndProgram();
         out.flush();
         return;
       }
@@ -240,6 +302,9 @@ void Player::Step(const std::string& raw) {
 int Player::Play(std::istream& in) {
   std::string line;
   while (std::getline(in, line)) Step(line);
+  // A walkthrough ends as the program does.
+  Quit();
+  out.flush();
   return 0;
 }
 

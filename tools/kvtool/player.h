@@ -13,6 +13,7 @@
 namespace kv {
 
 class Player;
+class CloseWatch;
 class PlayerAudio;
 
 // The desktop as the player sees it: errors and where they came from, and
@@ -33,13 +34,24 @@ class PlayerDesktop : public Desktop {
 
 class Player {
  public:
-  Player(const std::string& folder, const std::string& name, bool typing, std::ostream& out);
+  // Starts the program on the game folder. With `trace`, every run and every
+  // statement is printed as it starts.
+  Player(const std::string& folder, const std::string& name, bool typing, std::ostream& out,
+         bool trace = false);
   ~Player();
-  // Runs every step of the input; returns the exit status.
+  // Runs every step of the input, then ends the program as its exit button
+  // does unless a step already did; returns the exit status.
   int Play(std::istream& in);
   void Step(const std::string& line);
 
-  Game game;
+  // The exit button: the program ends with its exit save.
+  void Quit();
+  // The program's next start on the same folder (after quitting first).
+  void Restart();
+  // A file of the game folder.
+  std::string FolderFile(const std::string& name) const { return folder_ + name; }
+
+  Game game;  // a new one at every start of the program
   PlayerDesktop desktop{*this};
   Timers timers;  // the player's timers never fire
   std::unique_ptr<PlayerAudio> audio;
@@ -48,6 +60,17 @@ class Player {
   // Prints one transcript line (engine text, converted to UTF-8).
   void Print(const std::string& cp1252);
   void Unsupported(const std::string& line) { out << "unsupported: " << line << "\n"; }
+
+ private:
+  void StartProgram();
+  // The program's end once its window has closed: the exit save, then the
+  // window, the services and the game go.
+  void EndProgram();
+
+  std::string folder_, name_;
+  bool typing_, trace_;
+  bool ended_ = false;
+  std::unique_ptr<CloseWatch> closeWatch_;  // notices the window closing
 };
 
 // The steps of a walkthrough, as tables of {word, handler}: the player's own
@@ -69,6 +92,7 @@ const std::vector<StepTable>& StepTables();
 // The topics' tables of steps (declared here as their files come).
 StepTable MapSteps();  // steps_map.cpp
 StepTable AudioSteps();
+StepTable SessionSteps();  // the program's exit and its next start
 StepTable WebSteps();  // steps_web.cpp
 
 // "click map X Y" and "click voce X Y": the map picture and its marker;
