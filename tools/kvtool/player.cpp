@@ -87,10 +87,6 @@ void StepText(Player& p, const std::string&, const std::string&) {
   p.Print("input: " + Escaped(d.Input.text));
 }
 
-void StepWeb(Player& p, const std::string&, const std::string&) {
-  for (const std::string& l : p.game.s.webTxt) p.Print("web: " + l);
-}
-
 void StepControls(Player& p, const std::string&, const std::string&) {
   Display& d = p.game.d;
   for (const Control* c : d.All()) {
@@ -192,7 +188,7 @@ void StepShot(Player& p, const std::string& args, const std::string& line) {
 const StepEntry kPlayerSteps[] = {
     {"run", StepRun},         {"regs", StepRegs},   {"defs", StepDefs},
     {"vars", StepVars},       {"objs", StepObjs},   {"text", StepText},
-    {"web", StepWeb},         {"controls", StepControls}, {"pixel", StepPixel},
+    {"controls", StepControls}, {"pixel", StepPixel},
     {"hotspots", StepHotspots}, {"type", StepType}, {"key", StepKey},
     {"start", StepStart},       {"click", StepClick},   {"shot", StepShot},
 };
@@ -202,7 +198,7 @@ const StepEntry kPlayerSteps[] = {
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
   static const std::vector<StepTable> tables = {kPlayerSteps, MapSteps(), AudioSteps(),
-                                                 SessionSteps()};
+                                                  SessionSteps(), WebSteps()};
   return tables;
 }
 
@@ -271,6 +267,10 @@ void Player::Print(const std::string& cp1252) { out << Cp1252ToUtf8(cp1252) << "
 void PlayerDesktop::ShowError(const std::string& text, const std::string& where) {
   p_.Print("error: " + Escaped(text));
   if (!where.empty()) p_.Print("at: " + Escaped(where));
+}
+
+void PlayerDesktop::OpenDocument(const std::string& target, const std::string& params) {
+  p_.Print("open: " + Escaped(target) + (params.empty() ? "" : " " + Escaped(params)));
 }
 
 void PlayerDesktop::Beep() { p_.audio->Note("beep"); }

@@ -16,14 +16,17 @@ class Player;
 class CloseWatch;
 class PlayerAudio;
 
-// The desktop as the player sees it: errors and where they came from are
-// printed into the transcript; nothing is opened and nothing sounds (the
-// alert is noted with the sound system's requests).
+// The desktop as the player sees it: errors and where they came from, and
+// what the program would open, are printed into the transcript; nothing is
+// opened and nothing sounds (the alert is noted with the sound system's
+// requests).
 class PlayerDesktop : public Desktop {
  public:
   explicit PlayerDesktop(Player& p) : p_(p) {}
   void ShowError(const std::string& text, const std::string& where) override;
   void Beep() override;
+  // Prints `open: TARGET` (and ` PARAMS` when there are any); starts nothing.
+  void OpenDocument(const std::string& target, const std::string& params) override;
 
  private:
   Player& p_;
@@ -90,6 +93,7 @@ const std::vector<StepTable>& StepTables();
 StepTable MapSteps();  // steps_map.cpp
 StepTable AudioSteps();
 StepTable SessionSteps();  // the program's exit and its next start
+StepTable WebSteps();  // steps_web.cpp
 
 // "click map X Y" and "click voce X Y": the map picture and its marker;
 // false for any other name.
