@@ -15,11 +15,13 @@
 
 #include "world/pointer.h"
 #include "shell/gauge_widget.h"
+#include "shell/web_view.h"
 #include "shell/widgets.h"
 #include "world/game.h"
 #include "world/gamesession.h"
 #include "world/window_frame.h"
 #include "world/parser.h"
+#include "world/webpage.h"
 
 namespace kv {
 
@@ -164,6 +166,11 @@ void MainWindow::Build() {
         break;
       case ControlKind::WebView:
         web_ = new WebViewWidget(parent);
+        // A followed link reaches the game as the view's completed
+        // navigation, as a player action of its own.
+        web_->onLinkFollowed = [this](const QString& address) {
+          Act([this, a = FromQt(address)] { WebBNavigateComplete2(g_, a); });
+        };
         it.w = web_;
         break;
       case ControlKind::Gauge:
@@ -334,9 +341,15 @@ void MainWindow::ApplyWindowShape() {
 
 void MainWindow::Quit() { close(); }
 
+void MainWindow::NavigatePage(const std::string& path) { web_->Navigate(ToQt(path)); }
+
 void MainWindow::ShowHtml(const std::string& html) {
-  if (web_) web_->ShowHtml(ToQt(html));
+  web_->ShowHtml(ToQt(html), QUrl(ToQt(g_.s.gameFolderUrl)));
 }
+
+int MainWindow::PageReadyState() { return web_->ReadyState(); }
+
+void MainWindow::FocusPage() { web_->FocusPage(); }
 
 void MainWindow::ActivateWindow() {
   if (QGuiApplication::platformName() == "offscreen") return;  // no stacking there
@@ -353,6 +366,8 @@ void MainWindow::Sync() {
     move(at);
   }
   for (Item& it : items_) SyncItem(it);
+  // The browser starts when its page is first shown, not with the program.
+  if (!web_->Started() && d_.Shown(d_.WebB)) web_->Start();
   for (Item& it : items_)
     if (it.scroll) SyncScrollRange(it);
   if (restack_) Restack();

@@ -9,6 +9,7 @@
 #include "world/screen_modes.h"
 #include "world/sound.h"
 #include "world/text.h"
+#include "world/webpage.h"
 
 namespace kv {
 
@@ -97,6 +98,7 @@ void Game::FinishRunAfterSave() {
   if ((s.mode == "0" || s.mode == "1") && d.Shown(d.Input)) d.focus = "Input";
   if (d.Abok1.activePage == kPageMapa) RestoreMapView(*this);
   if (s.mode == "3") ShowCanvas(*this);
+  if (s.mode == "2" && !s.webTxt.empty()) FinishPage(*this);
   view_->Sync();
 }
 

@@ -90,10 +90,6 @@ void StepText(Player& p, const std::string&, const std::string&) {
   p.Print("input: " + Escaped(d.Input.text));
 }
 
-void StepWeb(Player& p, const std::string&, const std::string&) {
-  for (const std::string& l : p.game.s.webTxt) p.Print("web: " + l);
-}
-
 void StepControls(Player& p, const std::string&, const std::string&) {
   Display& d = p.game.d;
   for (const Control* c : d.All()) {
@@ -195,7 +191,7 @@ void StepShot(Player& p, const std::string& args, const std::string& line) {
 const StepEntry kPlayerSteps[] = {
     {"run", StepRun},         {"regs", StepRegs},   {"defs", StepDefs},
     {"vars", StepVars},       {"objs", StepObjs},   {"text", StepText},
-    {"web", StepWeb},         {"controls", StepControls}, {"pixel", StepPixel},
+    {"controls", StepControls}, {"pixel", StepPixel},
     {"hotspots", StepHotspots}, {"type", StepType}, {"key", StepKey},
     {"start", StepStart},       {"click", StepClick},   {"shot", StepShot},
 };
@@ -205,7 +201,7 @@ const StepEntry kPlayerSteps[] = {
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
   static const std::vector<StepTable> tables = {kPlayerSteps, MapSteps(), AudioSteps(),
-                                                 SessionSteps(), OnlineSteps()};
+                                                 SessionSteps(), WebSteps(), OnlineSteps()};
   return tables;
 }
 
@@ -291,10 +287,12 @@ void PlayerDesktop::ShowError(const std::string& text, const std::string& where)
 void PlayerDesktop::Beep() { p_.audio->Note("beep"); }
 
 void PlayerDesktop::OpenDocument(const std::string& target, const std::string& params) {
-  const std::string& folder = p_.game.s.programFolder;
-  if (target != folder + kUpdaterName) return;
-  p_.Print("open: " + std::string(kUpdaterName) + " " + params);
-  if (FileExists(target)) OpenWithSystem(target, params);
+  // The updater is named without the scratch folder, so that a transcript
+  // reads the same on every machine.
+  const bool handover = target == p_.game.s.programFolder + kUpdaterName;
+  p_.Print("open: " + Escaped(handover ? std::string(kUpdaterName) : target) +
+           (params.empty() ? "" : " " + Escaped(params)));
+  if (handover && FileExists(target)) OpenWithSystem(target, params);
 }
 
 void Player::Step(const std::string& raw) {

@@ -16,16 +16,18 @@ class Player;
 class CloseWatch;
 class PlayerAudio;
 
-// The desktop as the player sees it: errors and where they came from are
-// printed into the transcript; nothing is opened and nothing sounds (the
-// alert is noted with the sound system's requests).
+// The desktop as the player sees it: errors and where they came from, and
+// what the program would open, are printed into the transcript; nothing
+// sounds (the alert is noted with the sound system's requests) and nothing
+// is opened but the updater at the hand-over of an update.
 class PlayerDesktop : public Desktop {
  public:
   explicit PlayerDesktop(Player& p) : p_(p) {}
   void ShowError(const std::string& text, const std::string& where) override;
   void Beep() override;
-  // Starts only the updater of the game's folder (the hand-over of an
-  // update), and says so; addresses and documents are not opened.
+  // Prints `open: TARGET` (and ` PARAMS` when there are any) and opens
+  // nothing, but for the updater of the game's folder (the hand-over of an
+  // update), named without its folder and started when it is there.
   void OpenDocument(const std::string& target, const std::string& params) override;
 
  private:
@@ -95,6 +97,7 @@ const std::vector<StepTable>& StepTables();
 StepTable MapSteps();  // steps_map.cpp
 StepTable AudioSteps();
 StepTable SessionSteps();  // the program's exit and its next start
+StepTable WebSteps();  // steps_web.cpp
 StepTable OnlineSteps();  // steps_online.cpp
 
 // "click map X Y" and "click voce X Y": the map picture and its marker;
