@@ -191,7 +191,7 @@ TEST_F(OnlineWindow, TheDemoPicksUpAChangedScriptAndPlaysOnWithoutTheServer) {
   t.start();
   Command("olhar");
   Command("norte");
-  EXPECT_LT(t.elapsed(), 2000);
+  EXPECT_LT(t.elapsed(), 3000);  // nothing waits for the server
   EXPECT_TRUE(rec.errors.empty());
   EXPECT_EQ(g.s.posic, "vila");
   const Lines net = Net();

@@ -342,24 +342,27 @@ TEST_F(OnlineTest, AHostileServerCannotHarmTheFolder) {
   EXPECT_EQ(st.st_mode & 0111, 0u);
 }
 
-// With the network down the first request waits for its limit; the rest of
-// the play goes on from the local files at once.
+// With the network down the first request waits for its connect limit;
+// the rest of the play goes on from the local files at once.
 TEST_F(OnlineTest, AnUnreachableServerIsWaitedForOnce) {
-  g.shell.settings.serverAddress = "http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/";
+  testing::FullBacklog silent;  // the connection never comes
+  g.shell.settings.serverAddress = silent.base();
   Online();
   for (const char* n : {"sala", "quarto", "porao"}) Script(n, {std::string("'") + n + "'"});
   QElapsedTimer t;
   t.start();
   Act([&] { StartOnline(g); });
+  EXPECT_GE(t.elapsed(), 4900);
   EXPECT_EQ(rec.errors.size(), 1u);  // online play is on: the player is told once
+  t.restart();
   for (const char* n : {"sala", "quarto", "porao"}) {
     RunScript(n);
     EXPECT_EQ(g.d.Msg.text, n);
   }
-  EXPECT_LT(t.elapsed(), 1000);
+  EXPECT_LT(t.elapsed(), 2000);  // six fetches, none of them waits
   const Lines net = Net();
-  ASSERT_GE(net.size(), 4u);
-  EXPECT_EQ(net[0].substr(net[0].find(' ') + 1), "fail refused");
+  ASSERT_EQ(net.size(), 7u);
+  EXPECT_EQ(net[0], "kvr2023/ONlstarq.php fail timeout");
   for (size_t i = 1; i < net.size(); ++i)
     EXPECT_EQ(net[i].substr(net[i].find(' ') + 1), "fail offline") << net[i];
   EXPECT_EQ(rec.errors.size(), 1u);  // single files never report
