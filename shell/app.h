@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "online/program_lock.h"
 #include "shell/desktop.h"
 #include "shell/main_window.h"
 
 namespace kv {
 
 class Game;
+class CurlHttp;
 class SdlAudio;
 
 // Services to use instead of the program's own; null keeps the program's.
@@ -20,6 +22,11 @@ struct AppServices {
   Audio* audio = nullptr;
   Http* http = nullptr;
 };
+
+// Takes the hold on the program's folder, so that no second program plays
+// (and saves) in the same folder; keep `lock` until the exit save is done.
+// False, with `message` set, when another program holds it.
+bool HoldProgramFolder(ProgramLock& lock, const std::string& programFile, std::string& message);
 
 class GameApp {
  public:
@@ -38,6 +45,7 @@ class GameApp {
   SystemDesktop desktop_;
   WindowTimers timers_;
   std::unique_ptr<SdlAudio> audio_;  // only when not replaced
+  std::unique_ptr<CurlHttp> http_;   // only when not replaced
 };
 
 }  // namespace kv

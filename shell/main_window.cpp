@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "world/pointer.h"
+#include "shell/gauge_widget.h"
 #include "shell/web_view.h"
 #include "shell/widgets.h"
 #include "world/game.h"
@@ -171,6 +172,9 @@ void MainWindow::Build() {
           Act([this, a = FromQt(address)] { WebBNavigateComplete2(g_, a); });
         };
         it.w = web_;
+        break;
+      case ControlKind::Gauge:
+        it.w = new GaugeWidget(*c, parent);
         break;
     }
     it.w->setObjectName(QString::fromStdString(c->name));
@@ -421,7 +425,8 @@ void MainWindow::SyncItem(Item& it) {
     switch (c.kind) {
       case ControlKind::Memo:
       case ControlKind::Edit: SetColour(w, QPalette::Base, c.colour); break;
-      case ControlKind::Picture: w->update(); break;
+      case ControlKind::Picture:
+      case ControlKind::Gauge: w->update(); break;
       case ControlKind::ScrollBox:
         SetColour(w, QPalette::Window, c.colour);
         SetColour(it.scroll->viewport(), QPalette::Window, c.colour);
@@ -439,6 +444,13 @@ void MainWindow::SyncItem(Item& it) {
               c.font.colour);
   }
   if (hasFont) SyncText(it);
+  if (c.kind == ControlKind::Gauge && (fresh || c.progress != last.progress ||
+                                       c.maximum != last.maximum || !(c.font == last.font))) {
+    last.progress = c.progress;
+    last.maximum = c.maximum;
+    last.font = c.font;
+    w->update();
+  }
   if (c.kind == ControlKind::Picture) {
     const qint64 key = c.pic.image.cacheKey();
     if (fresh || key != last.picture) {

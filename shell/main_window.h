@@ -60,6 +60,7 @@ class MainWindow : public QWidget, public View {
     std::string text;
     qint64 picture = 0;
     int cursor = -1, page = -1, z = 0, hScroll = 0, vScroll = 0;
+    int progress = 0, maximum = 0;
   };
   struct Item {
     Control* c = nullptr;

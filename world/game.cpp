@@ -36,6 +36,7 @@ Game::Game()
   RegisterMapCommands(dispatch);
   RegisterRainCommands(dispatch);
   RegisterSoundCommands(dispatch);
+  RegisterOnlineCommands(dispatch);
 }
 
 Game::~Game() = default;
@@ -102,5 +103,7 @@ void Game::FinishRunAfterSave() {
 }
 
 void Game::WriteText(const std::string& text) { kv::WriteText(*this, text); }
+
+void Game::FetchFile(const std::string& name) { kv::FetchFile(*this, name); }
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
 #include "world/map.h"
+#include "world/online.h"
 #include "world/rain.h"
 #include "world/services.h"
 #include "world/window_frame.h"
@@ -37,6 +38,9 @@ class Game : public Engine {
   MapState map;
   RainState rain;
 
+  // The server's file list and the version file of the last check.
+  OnlineState online;
+
   // Typing pauses are skipped when false (headless player without --typing).
   bool typingPauses = true;
 
@@ -62,6 +66,7 @@ class Game : public Engine {
   void FinishRunScreens() override;
   void FinishRunAfterSave() override;
   void WriteText(const std::string& text) override;
+  void FetchFile(const std::string& name) override;
 
  private:
   View* view_;

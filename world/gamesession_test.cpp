@@ -60,6 +60,9 @@ TEST_F(GameFolder, StartUpLogsItsStepsInOrderAndExitEndsTheLog) {
       "ObjtsClk criado com sucesso", "Regs criado com sucesso",  "WebTxt criado com sucesso",
       "Msk1 criado com sucesso",   "Msk2 criado com sucesso",   "BfDst criado com sucesso",
       "BfChv criado com sucesso",  "BufTela criado com sucesso", "BufFunc criado com sucesso",
+      // No network and online play off: the missing file list is only logged.
+      "N\xE3o foi poss\xEDvel ler a lista de arquivos do servidor "
+      "(http://localhost:8023/kvr2023/ONlstarq.php): o servidor n\xE3o est\xE1 ao alcance.",
       "Componentes liberados com sucesso"};
   EXPECT_EQ(Debug(), expected);
   // The save runs once, whatever number of ways out are taken.

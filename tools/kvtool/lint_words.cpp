@@ -187,7 +187,7 @@ const std::vector<CommandSyntax>& CommandWords() {
       {"volume=", "", kBuilt},
       {"playsnd", "w", kBuilt},
       // The download page.
-      {"download", "", kBeingBuilt},
+      {"download", "", kBuilt},
   };
   return words;
 }

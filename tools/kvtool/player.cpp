@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 
+#include "engine/linefile.h"
 #include "engine/strings.h"
+#include "online/download.h"
+#include "shell/open_document.h"
 #include "tools/kvtool/player_audio.h"
 #include "world/gamesession.h"
 #include "world/pointer.h"
@@ -198,7 +201,7 @@ const StepEntry kPlayerSteps[] = {
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
   static const std::vector<StepTable> tables = {kPlayerSteps, MapSteps(), AudioSteps(),
-                                                  SessionSteps(), WebSteps()};
+                                                 SessionSteps(), WebSteps(), OnlineSteps()};
   return tables;
 }
 
@@ -210,6 +213,14 @@ Player::Player(const std::string& folder, const std::string& name, bool typing, 
 }
 
 void Player::StartProgram() {
+  // One program per folder, as the program itself: a second one says so
+  // and ends.
+  std::string busy;
+  if (!HoldProgramFolder(lock_, folder_ + name_, busy)) {
+    desktop.ShowError(busy, "");
+    refused_ = ended_ = true;
+    return;
+  }
   game.typingPauses = typing_;
   // Transcripts must not depend on the locale of the machine that plays them.
   game.decimalSeparator = '.';
@@ -230,6 +241,8 @@ void Player::StartProgram() {
       Print("trace: " + script + ":" + IntText(line) + ": " + text);
     };
   }
+  // Every request to the content server shows in the "net" step.
+  game.http()->KeepLog(true);
   app->Start(folder_ + name_);
 }
 
@@ -237,6 +250,8 @@ void Player::EndProgram() {
   if (ended_) return;
   ended_ = true;
   FormDestroy(game);
+  // The exit save is done: an updater waiting for the folder may go on.
+  lock_.Release();
   app.reset();
   audio.reset();
   closeWatch_.reset();
@@ -269,11 +284,16 @@ void PlayerDesktop::ShowError(const std::string& text, const std::string& where)
   if (!where.empty()) p_.Print("at: " + Escaped(where));
 }
 
-void PlayerDesktop::OpenDocument(const std::string& target, const std::string& params) {
-  p_.Print("open: " + Escaped(target) + (params.empty() ? "" : " " + Escaped(params)));
-}
-
 void PlayerDesktop::Beep() { p_.audio->Note("beep"); }
+
+void PlayerDesktop::OpenDocument(const std::string& target, const std::string& params) {
+  // The updater is named without the scratch folder, so that a transcript
+  // reads the same on every machine.
+  const bool handover = target == p_.game.s.programFolder + kUpdaterName;
+  p_.Print("open: " + Escaped(handover ? std::string(kUpdaterName) : target) +
+           (params.empty() ? "" : " " + Escaped(params)));
+  if (handover && FileExists(target)) OpenWithSystem(target, params);
+}
 
 void Player::Step(const std::string& raw) {
   std::string line = raw;
@@ -305,7 +325,7 @@ int Player::Play(std::istream& in) {
   // A walkthrough ends as the program does.
   Quit();
   out.flush();
-  return 0;
+  return refused_ ? 1 : 0;
 }
 
 }  // namespace kv

@@ -17,15 +17,17 @@ class CloseWatch;
 class PlayerAudio;
 
 // The desktop as the player sees it: errors and where they came from, and
-// what the program would open, are printed into the transcript; nothing is
-// opened and nothing sounds (the alert is noted with the sound system's
-// requests).
+// what the program would open, are printed into the transcript; nothing
+// sounds (the alert is noted with the sound system's requests) and nothing
+// is opened but the updater at the hand-over of an update.
 class PlayerDesktop : public Desktop {
  public:
   explicit PlayerDesktop(Player& p) : p_(p) {}
   void ShowError(const std::string& text, const std::string& where) override;
   void Beep() override;
-  // Prints `open: TARGET` (and ` PARAMS` when there are any); starts nothing.
+  // Prints `open: TARGET` (and ` PARAMS` when there are any) and opens
+  // nothing, but for the updater of the game's folder (the hand-over of an
+  // update), named without its folder and started when it is there.
   void OpenDocument(const std::string& target, const std::string& params) override;
 
  private:
@@ -70,6 +72,8 @@ class Player {
   std::string folder_, name_;
   bool typing_, trace_;
   bool ended_ = false;
+  bool refused_ = false;  // another program holds the folder
+  ProgramLock lock_;      // the hold on the folder, as the program has it
   std::unique_ptr<CloseWatch> closeWatch_;  // notices the window closing
 };
 
@@ -94,6 +98,7 @@ StepTable MapSteps();  // steps_map.cpp
 StepTable AudioSteps();
 StepTable SessionSteps();  // the program's exit and its next start
 StepTable WebSteps();  // steps_web.cpp
+StepTable OnlineSteps();  // steps_online.cpp
 
 // "click map X Y" and "click voce X Y": the map picture and its marker;
 // false for any other name.
