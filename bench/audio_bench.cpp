@@ -1,6 +1,6 @@
-// A key click: from the request to the sound started on the mixer's channel,
-// with the decoded sound kept (what SdlAudio does) against reading and
-// decoding the WAV from disk at every key. The demo game's own files; the
+// A key click: from the request (and from the key press) to the sound
+// started on the mixer's channel, with the decoded sound kept (what SdlAudio
+// does) against reading and decoding the WAV from disk at every key. The demo game's own files; the
 // sea shows how the two grow with the sound's length.
 #include <SDL2/SDL_mixer.h>
 #include <benchmark/benchmark.h>
@@ -10,6 +10,8 @@
 #include <string>
 
 #include "media/sdl_audio.h"
+#include "world/game.h"
+#include "world/parser.h"
 
 namespace {
 
@@ -55,5 +57,52 @@ void BM_KeyClickDecodedEachTime(benchmark::State& state, const char* name) {
 }
 BENCHMARK_CAPTURE(BM_KeyClickDecodedEachTime, clk3, "clk3.wav")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KeyClickDecodedEachTime, mar, "mar.wav")->Unit(benchmark::kMicrosecond);
+
+// The whole way from a key pressed in the command line to its click started:
+// the game's key handling, the sound's name found in the game folder, the
+// sound system's request. Against the same key with a sound system that
+// reads and decodes the WAV at every request.
+class DecodingAudio : public kv::Audio {
+ public:
+  explicit DecodingAudio(kv::SdlAudio& device) { device.HasDevice(); }  // opens the mixer
+  ~DecodingAudio() override {
+    Mix_HaltChannel(0);
+    if (playing_) Mix_FreeChunk(playing_);
+  }
+  bool PlaySound(const std::string& path, kv::SoundMode) override {
+    Mix_HaltChannel(0);
+    if (playing_) Mix_FreeChunk(playing_);
+    playing_ = Mix_LoadWAV(path.c_str());
+    return playing_ && Mix_PlayChannel(0, playing_, 0) >= 0;
+  }
+
+ private:
+  Mix_Chunk* playing_ = nullptr;
+};
+
+void BM_KeyPressToClick(benchmark::State& state, bool kept) {
+  if (!QFile::exists(QString::fromStdString(DemoSound("clk3.wav"))))
+    return state.SkipWithError("set KV_SOURCE_DIR");
+  QuietDriver();
+  kv::Game g;
+  g.SetProgramPath(DemoSound("kelvoria"));
+  kv::SdlAudio device;
+  DecodingAudio decoding(device);
+  kv::Services sv;
+  sv.audio = kept ? static_cast<kv::Audio*>(&device) : &decoding;
+  int alerts = 0;
+  struct CountingDesktop : kv::Desktop {
+    int& n;
+    explicit CountingDesktop(int& count) : n(count) {}
+    void Beep() override { ++n; }
+  } desktop(alerts);
+  sv.desktop = &desktop;
+  g.Use(sv);
+  kv::InputKeyDown(g);
+  for (auto _ : state) kv::InputKeyDown(g);
+  if (alerts) state.SkipWithError("the click did not play");
+}
+BENCHMARK_CAPTURE(BM_KeyPressToClick, kept, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KeyPressToClick, decodedEachTime, false)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

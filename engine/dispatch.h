@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace kv {
 
@@ -58,6 +59,13 @@ class Dispatch {
     return it == handlers_.end() ? nullptr : it->second;
   }
   size_t Size() const { return handlers_.size(); }
+  // Every word that has a handler, in no particular order.
+  std::vector<std::string> Words() const {
+    std::vector<std::string> words;
+    words.reserve(handlers_.size());
+    for (const auto& entry : handlers_) words.push_back(entry.first);
+    return words;
+  }
 
  private:
   std::unordered_map<std::string, Handler> handlers_;

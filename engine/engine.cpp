@@ -87,6 +87,7 @@ void Engine::RunNow(const std::string& requested) {
   if (Contains(name, "&")) name = SplitLinkParameters(name, s.prm, s.prx, s.pry);
   name = ResolveScriptAlias(name);
   s.scriptName = name;
+  if (onRunStart) onRunStart(name);
   FetchGameFile(name + ".scx");
   // A script that does not exist runs the lines already loaded again.
   LoadScriptIfThere(name);

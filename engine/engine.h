@@ -139,6 +139,13 @@ class Engine {
   // A quoted text of a script (or "msg+"), written in the current mode.
   virtual void WriteText(const std::string& text) { (void)text; }
 
+  // Watching a run (the headless player's trace); unset, nothing is called.
+  // A run starts, with the name of the script it looks for (aliases
+  // resolved); a statement is about to run, with its script, its line
+  // counted from 1 and its text without the surrounding blanks.
+  std::function<void(const std::string& script)> onRunStart;
+  std::function<void(const std::string& script, int line, const std::string& text)> onStatement;
+
   // Decimal separator of the player's locale, used by "reg/".
   char decimalSeparator = LocaleDecimalSeparator();
 

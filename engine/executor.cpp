@@ -135,6 +135,7 @@ void StatementExecutor::Execute(std::string& line, int& at, std::string& written
       line = Trim(std::string_view(line).substr(1));
       if (line.empty()) return;
     }
+    if (engine_.onStatement) engine_.onStatement(s.scriptName, at + 1, written);
     if (line[0] != '\'') break;
 
     // Quoted text, possibly over several lines.

@@ -6,6 +6,17 @@
 
 namespace kv {
 
+namespace {
+// "on" or "off" in any case; anything else leaves `flag` as it was.
+void ReadSwitch(const std::string& value, bool& flag) {
+  std::string v = value;
+  for (char& ch : v)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  if (v == "on") flag = true;
+  else if (v == "off") flag = false;
+}
+}  // namespace
+
 Settings ReadSettings(const std::string& path) {
   Settings st;
   std::ifstream in(path, std::ios::binary);
@@ -32,6 +43,8 @@ Settings ReadSettings(const std::string& path) {
     int statements = 0;
     if (key == "statement_limit" && TryParseInt(value, statements) && statements > 0)
       st.statementLimit = statements;
+    if (key == "sound") ReadSwitch(value, st.sound);
+    if (key == "music") ReadSwitch(value, st.music);
   }
   return st;
 }

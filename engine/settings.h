@@ -29,6 +29,10 @@ struct Settings {
   // (`statement_limit`; a value that is no positive number keeps the
   // default).
   long long statementLimit = 10000000;
+  // The player's mute switches (`sound`, `music`: on or off, any case; any
+  // other value keeps the default).
+  bool sound = true;  // sounds and clicks
+  bool music = true;  // the opening music and the scripts' music
 };
 // Reads the settings file; unknown keys are ignored, the last of a key
 // counts. Values are Windows-1252.

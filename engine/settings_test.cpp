@@ -76,5 +76,27 @@ TEST(Settings, FileValuesOverrideDefaultsAndMissingKeysKeepThem) {
   EXPECT_EQ(defaults.updaterToken.size(), 7u);
 }
 
+TEST(Settings, MuteSwitches) {
+  ScratchFolder dir;
+  const Settings defaults;
+  EXPECT_TRUE(defaults.sound);  // players expect sound until they mute it
+  EXPECT_TRUE(defaults.music);
+  struct Case { const char* what; std::string file; bool sound, music; } cases[] = {
+      {"no keys", "server = http://x/\n", true, true},
+      {"both off", "sound = off\r\nmusic = off\r\n", false, false},
+      {"music alone, any case", "music=OFF\n", true, false},
+      {"on again, the last one counts", "sound = off\nsound = On\n", true, true},
+      {"a value that is no switch keeps the default", "sound = 0\nmusic = n\xC3\xA3o\n", true,
+       true},
+      {"empty", "sound =\nmusic=\n", true, true},
+  };
+  for (const Case& c : cases) {
+    SaveBytes(dir / "kelvoria.cfg", c.file);
+    const Settings s = ReadSettings(dir / "kelvoria.cfg");
+    EXPECT_EQ(s.sound, c.sound) << c.what;
+    EXPECT_EQ(s.music, c.music) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace kv

@@ -98,6 +98,10 @@ CurlHttp::~CurlHttp() {
 
 const char* CurlHttp::OwnUserAgent() { return "kelvoria"; }
 
+void CurlHttp::SetAnswerLimit(int64_t bytes) {
+  if (bytes > 0) impl_->options.maxBytes = bytes;
+}
+
 HttpAnswer CurlHttp::Send(const HttpRequest& request) {
   Impl& m = *impl_;
   HttpAnswer answer;

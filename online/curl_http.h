@@ -31,6 +31,8 @@ class CurlHttp : public Http {
   CurlHttp(const CurlHttp&) = delete;
   CurlHttp& operator=(const CurlHttp&) = delete;
 
+  void SetAnswerLimit(int64_t bytes) override;
+
   // The User-Agent of requests made without the prepared headers.
   static const char* OwnUserAgent();
 

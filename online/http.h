@@ -3,6 +3,7 @@
 // server. The engine and its tests see only this interface; the libcurl
 // client (online/curl_http.h) implements it. The default answers every
 // request as offline, so a game without a network plays from its files.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct HttpAnswer {
   std::string failure;  // one of fail::..., empty when a whole answer came
 };
 
+// What the player reads when a request brought no usable answer: the
+// status the server gave, or why no answer came (Windows-1252).
+std::string FailureText(const HttpAnswer& answer);
+
 // One request and what came of it, for the request log.
 struct HttpExchange {
   std::string url;
@@ -60,6 +65,9 @@ class Http {
     Note(url, a);
     return a;
   }
+
+  // The largest answer taken; a larger one is cut off and fails.
+  virtual void SetAnswerLimit(int64_t bytes) { (void)bytes; }
 
   // The log of requests is off unless asked for: a long game would
   // otherwise keep every request it ever made.

@@ -13,6 +13,7 @@ namespace kv {
 bool ProgramLock::Take(const std::string& folder, int waitMs,
                        const std::function<bool()>& keepWaiting) {
   Release();
+  elsewhere_ = false;
   // Close-on-exec: a program started from here (the updater, the game
   // again) must not inherit the hold and keep it after this one ends.
   int fd = open((folder + kProgramLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
@@ -20,8 +21,10 @@ bool ProgramLock::Take(const std::string& folder, int waitMs,
   if (fd < 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) ||
-        std::chrono::steady_clock::now() >= deadline || (keepWaiting && !keepWaiting())) {
+    const bool busy = errno == EWOULDBLOCK || errno == EINTR;
+    if (!busy || std::chrono::steady_clock::now() >= deadline ||
+        (keepWaiting && !keepWaiting())) {
+      elsewhere_ = busy;
       close(fd);
       return false;
     }

@@ -27,10 +27,14 @@ class ProgramLock {
   bool Take(const std::string& folder, int waitMs = 0,
             const std::function<bool()>& keepWaiting = {});
   bool held() const { return fd_ >= 0; }
+  // After a failed Take: true when another program held the lock, false
+  // when the lock file could not be made (a folder that takes no writes).
+  bool heldElsewhere() const { return elsewhere_; }
   void Release();
 
  private:
   int fd_ = -1;
+  bool elsewhere_ = false;
 };
 
 }  // namespace kv

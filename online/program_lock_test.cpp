@@ -40,6 +40,10 @@ TEST(ProgramLock, OneHolderAtATimeAndABoundedWait) {
   EXPECT_GE(t.elapsed(), 300);
   EXPECT_LT(t.elapsed(), 2000);
   EXPECT_FALSE(lock.held());
+  EXPECT_TRUE(lock.heldElsewhere());
+  // A folder where no lock file can be made is not another program.
+  EXPECT_FALSE(lock.Take(dir / "nao-existe/"));
+  EXPECT_FALSE(lock.heldElsewhere());
 
   // The one waiting can give up at once.
   t.restart();

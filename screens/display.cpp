@@ -1,6 +1,11 @@
 #include "screens/display.h"
 
 #include "engine/strings.h"
+#include "screens/marker.h"
+
+#ifndef KV_PROGRAM_VERSION
+#define KV_PROGRAM_VERSION "1.0g"
+#endif
 
 namespace kv {
 
@@ -17,6 +22,9 @@ constexpr QRgb kGameGreen = 0xFF219439;
 constexpr QRgb kYellow = 0xFFFFFF00;
 constexpr QRgb kLime = 0xFF00FF00;
 constexpr QRgb kAqua = 0xFF00FFFF;
+constexpr QRgb kOrange = 0xFFFF8000;
+constexpr QRgb kBlue = 0xFF0000FF;
+constexpr QRgb kDarkRed = 0xFF800000;
 
 struct Def {
   Control& c;
@@ -78,6 +86,7 @@ Display::Display() {
   Sbc1.barColour = 0xFF00CE67;
   def(MapJog, "MapJog").In(Sbc1).At(0, 0, 0, 0).AutoSize().Cursor(4);
   def(Voce, "Voce").In(Sbc1).At(160, 85, 29, 46).Cursor(1).Transparent();
+  Voce.pic.image = MarkerPicture();
   Voce.z = 1;
   // Abok1 page "3": the scrolling canvas.
   def(Sbox2, "Sbox2").Kind(K::ScrollBox).In(Abok1, kPage3).At(0, 0, 670, 400).Colour(kGameGreen);
@@ -118,6 +127,66 @@ Display::Display() {
   def(Image3, "Image3").In(Abok0, kPageAbertura).At(380, 50, 173, 28).Stretch().Cursor(1);
   def(Image4, "Image4").In(Abok0, kPageAbertura).At(600, 45, 82, 38).Stretch().Cursor(1);
   def(Image5, "Image5").In(Abok0, kPageAbertura).At(410, 355, 50, 50).Stretch().Cursor(1);
+
+  // Abok1 page "Down": the online options and the update. The toggles and
+  // buttons get their pictures at start-up.
+  def(lbTitulo, "lbTitulo").Kind(K::Label).In(Abok1, kPageDown).At(5, 10, 280, 24)
+      .Font("Arial", 16, kLime, true, true).Text("Atualização e download:").Transparent();
+  def(Versao, "Versao").Kind(K::Label).In(Abok1, kPageDown).At(295, 10, 60, 24)
+      .Font("Arial", 16, kAqua, true, true).Text(KV_PROGRAM_VERSION).Transparent();
+  def(btAtual, "btAtual").In(Abok1, kPageDown).At(60, 95, 40, 26).Cursor(1);
+  def(lbAviso, "lbAviso").Kind(K::Label).In(Abok1, kPageDown).At(110, 97, 300, 20)
+      .Font("Arial", 12, kYellow, true).Text("Verificar atualizações...").Transparent();
+  def(Led, "Led").Kind(K::Panel).In(Abok1, kPageDown).At(150, 142, 15, 8).Colour(kDarkRed)
+      .Hidden();
+  def(G1, "G1").Kind(K::Gauge).In(Abok1, kPageDown).At(170, 142, 100, 8).Colour(kOrange)
+      .Font("Arial", 8, kBlue).Hidden();
+  def(btDEG, "btDEG").In(Abok1, kPageDown).At(105, 155, 40, 26).Cursor(1).Hidden();
+  def(lbDEG, "lbDEG").Kind(K::Label).In(Abok1, kPageDown).At(150, 157, 300, 20)
+      .Font("Arial", 12, kYellow, true).Text("Download nova versão!").Transparent().Hidden();
+  // Each toggle with its label beside it and the text under the label.
+  struct Toggle {
+    Control &tic, &label, *text;
+    const char *ticName, *labelName, *textName;
+    int x, y, labelX;
+    const char *caption, *info;
+  } toggles[] = {
+      {TicLine, lbLine, &lbLineTxt, "TicLine", "lbLine", "lbLineTxt", 10, 225, 35, "Jogo online",
+       "Ativa a interação do jogo com os arquivos no servidor da NORVA online."},
+      {TicTudo, lbTudo, &lbTudoTxt, "TicTudo", "lbTudo", "lbTudoTxt", 235, 225, 255,
+       "Download completo", "Baixa todos os arquivos mais recentes do jogo na inicialização."},
+      {TicDown, lbDown, &lbDownTxt, "TicDown", "lbDown", "lbDownTxt", 450, 225, 475,
+       "Download atualizado",
+       "Verifica e baixa um arquivo mais atual, sempre que ele for solicitado."},
+      {TicMult, lbMult, nullptr, "TicMult", "lbMult", nullptr, 450, 320, 475, "Multiplayer",
+       nullptr},
+  };
+  for (Toggle& t : toggles) {
+    def(t.tic, t.ticName).In(Abok1, kPageDown).At(t.x, t.y, 18, 18).Cursor(1);
+    def(t.label, t.labelName).Kind(K::Label).In(Abok1, kPageDown).At(t.labelX, t.y, 150, 20)
+        .Font("Arial", 12, kYellow, true).Text(t.caption).Transparent();
+    if (t.text) {
+      def(*t.text, t.textName).Kind(K::Label).In(Abok1, kPageDown).At(t.labelX, 250, 181, 56)
+          .Font("Arial", 10, kLime, false, true).Text(t.info).Transparent();
+      t.text->wordWrap = true;
+    }
+    // Only "Jogo online" is shown at design; the others depend on it.
+    if (&t.tic != &TicLine) {
+      t.tic.visible = t.label.visible = false;
+      if (t.text) t.text->visible = false;
+    }
+  }
+  def(btDWNtudo, "btDWNtudo").In(Abok1, kPageDown).At(250, 330, 40, 26).Cursor(1).Hidden();
+  def(lbDWNtudo, "lbDWNtudo").Kind(K::Label).In(Abok1, kPageDown).At(295, 332, 100, 20)
+      .Font("Arial", 12, kYellow, true).Text("Downloads").Transparent().Hidden();
+  def(Lbx, "Lbx").Kind(K::Label).In(Abok1, kPageDown).At(230, 335, 12, 16)
+      .Font("Arial", 10, kYellow).Text("...").Transparent();
+
+  // Page "Imagens": the looks of the page's buttons and toggles.
+  def(btUp, "btUp").In(Abok0, kPageImagens).At(0, 0, 40, 26).AutoSize();
+  def(btDw, "btDw").In(Abok0, kPageImagens).At(0, 0, 40, 26).AutoSize();
+  def(Tic0, "Tic0").In(Abok0, kPageImagens).At(0, 0, 18, 18).AutoSize();
+  def(Tic1, "Tic1").In(Abok0, kPageImagens).At(0, 0, 18, 18).AutoSize();
 
   Abok0.activePage = kPageDefault;
   Abok1.activePage = kPage1;

@@ -17,7 +17,7 @@ enum { kPage1 = 0, kPage0 = 1, kPage2 = 2, kPageMapa = 3, kPage3 = 4, kPageDown 
 // Page of Abok1 that shows screen mode "0" to "3"; -1 for any other mode.
 int PageOfMode(const std::string& mode);
 
-enum class ControlKind { PageSet, Picture, Label, Memo, Edit, Panel, ScrollBox, WebView };
+enum class ControlKind { PageSet, Picture, Label, Memo, Edit, Panel, ScrollBox, WebView, Gauge };
 
 struct Control {
   std::string name;
@@ -42,6 +42,9 @@ struct Control {
   bool wordWrap = false;
   bool upperCase = false;  // edit shows typed letters in upper case
   int z = 0;               // stacking among siblings; higher is in front
+  // A gauge: a bar in the font colour over the control's colour, filled to
+  // progress / maximum.
+  int progress = 0, maximum = 100;
 
   QRect Frame() const { return QRect(left, top, width, height); }
 };
@@ -72,6 +75,12 @@ struct Display {
   Control TelMod3, BufShp, GrpTmp, BkTel, Hud;
   // Page "Abertura": the opening screen.
   Control TelAber, Lg58, Label7, Label1, Image1, Image2, Image3, Image4, Image5;
+  // Abok1 page "Down": the online options, the version check and downloads.
+  Control lbTitulo, Versao, btAtual, lbAviso, Led, G1, btDEG, lbDEG, TicLine, lbLine, lbLineTxt,
+      TicTudo, lbTudo, lbTudoTxt, TicDown, lbDown, lbDownTxt, TicMult, lbMult, btDWNtudo,
+      lbDWNtudo, Lbx;
+  // Page "Imagens": the released and pressed button, the toggle off and on.
+  Control btUp, btDw, Tic0, Tic1;
 
   // Off-screen buffers that belong to no control.
   Canvas BufTela, BufFunc, Msk1, Msk2, BfDst, BfChv;

@@ -21,8 +21,17 @@ class View {
   virtual void MoveWindow() { Sync(); }
   // Ends the program (the main window is destroyed and saves).
   virtual void Quit() {}
-  // The web view shows an HTML text (Windows-1252) without a file.
+  // The web view. Without one there is nothing to load, so every page is
+  // complete at once.
+  // Stops what the view is loading and opens a local file by its path, or
+  // the blank page "about:blank".
+  virtual void NavigatePage(const std::string& path) { (void)path; }
+  // The view's document loads itself from an HTML text (Windows-1252).
   virtual void ShowHtml(const std::string& html) { (void)html; }
+  // 1 loading, 2 loaded, 3 interactive, 4 complete.
+  virtual int PageReadyState() { return 4; }
+  // The view's document takes the keyboard focus.
+  virtual void FocusPage() {}
   // The main window takes the keyboard focus and comes to the front.
   virtual void ActivateWindow() {}
 };

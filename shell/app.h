@@ -2,14 +2,18 @@
 // The game put together with its window and the services of the desktop:
 // the program, the headless player and the window tests all assemble a game
 // here, so each runs the same window with the same wiring.
+#include <memory>
 #include <string>
 
+#include "online/program_lock.h"
 #include "shell/desktop.h"
 #include "shell/main_window.h"
 
 namespace kv {
 
 class Game;
+class CurlHttp;
+class SdlAudio;
 
 // Services to use instead of the program's own; null keeps the program's.
 struct AppServices {
@@ -18,6 +22,11 @@ struct AppServices {
   Audio* audio = nullptr;
   Http* http = nullptr;
 };
+
+// Takes the hold on the program's folder, so that no second program plays
+// (and saves) in the same folder; keep `lock` until the exit save is done.
+// False, with `message` set, when another program holds it.
+bool HoldProgramFolder(ProgramLock& lock, const std::string& programFile, std::string& message);
 
 class GameApp {
  public:
@@ -35,6 +44,8 @@ class GameApp {
  private:
   SystemDesktop desktop_;
   WindowTimers timers_;
+  std::unique_ptr<SdlAudio> audio_;  // only when not replaced
+  std::unique_ptr<CurlHttp> http_;   // only when not replaced
 };
 
 }  // namespace kv

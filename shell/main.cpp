@@ -14,11 +14,23 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("kelvoria");
   kv::Game game;
   game.decimalSeparator = kv::LocaleDecimalSeparator();
+  const std::string programFile = QCoreApplication::applicationFilePath().toStdString();
+  // One program per folder, held until the exit save is done: a second
+  // program, or the updater, would otherwise write over the same files.
+  kv::ProgramLock lock;
+  std::string busy;
+  if (!kv::HoldProgramFolder(lock, programFile, busy)) {
+    kv::ShowErrorBox(busy);
+    return 1;
+  }
   int status = 0;
   {
     kv::GameApp parts(game);
-    parts.Start(QCoreApplication::applicationFilePath().toStdString());
+    parts.Start(programFile);
     parts.window.ShowCentred();
+    // It comes up as the active window, also where no window manager gives
+    // it the focus: its first activation starts the opening music.
+    parts.window.activateWindow();
     kv::QuitOnTerminationSignals();
     status = app.exec();
   }

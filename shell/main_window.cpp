@@ -14,12 +14,15 @@
 #include <algorithm>
 
 #include "screens/limits.h"
+#include "shell/gauge_widget.h"
+#include "shell/web_view.h"
 #include "shell/widgets.h"
 #include "world/pointer.h"
 #include "world/game.h"
 #include "world/gamesession.h"
 #include "world/window_frame.h"
 #include "world/parser.h"
+#include "world/webpage.h"
 
 namespace kv {
 
@@ -203,7 +206,15 @@ void MainWindow::Build() {
         break;
       case ControlKind::WebView:
         web_ = new WebViewWidget(parent);
+        // A followed link reaches the game as the view's completed
+        // navigation, as a player action of its own.
+        web_->onLinkFollowed = [this](const QString& address) {
+          Act([this, a = FromQt(address)] { WebBNavigateComplete2(g_, a); });
+        };
         it.w = web_;
+        break;
+      case ControlKind::Gauge:
+        it.w = new GaugeWidget(*c, parent);
         break;
     }
     it.w->setObjectName(QString::fromStdString(c->name));
@@ -370,9 +381,15 @@ void MainWindow::ApplyWindowShape() {
 
 void MainWindow::Quit() { close(); }
 
+void MainWindow::NavigatePage(const std::string& path) { web_->Navigate(ToQt(path)); }
+
 void MainWindow::ShowHtml(const std::string& html) {
-  if (web_) web_->ShowHtml(ToQt(html));
+  web_->ShowHtml(ToQt(html), QUrl(ToQt(g_.s.gameFolderUrl)));
 }
+
+int MainWindow::PageReadyState() { return web_->ReadyState(); }
+
+void MainWindow::FocusPage() { web_->FocusPage(); }
 
 void MainWindow::ActivateWindow() {
   if (QGuiApplication::platformName() == "offscreen") return;  // no stacking there
@@ -390,6 +407,8 @@ void MainWindow::Sync() {
     move(at);
   }
   for (Item& it : items_) SyncItem(it);
+  // The browser starts when its page is first shown, not with the program.
+  if (!web_->Started() && d_.Shown(d_.WebB)) web_->Start();
   for (Item& it : items_)
     if (it.scroll) SyncScrollRange(it);
   if (restack_) Restack();
@@ -450,7 +469,8 @@ void MainWindow::SyncItem(Item& it) {
     switch (c.kind) {
       case ControlKind::Memo:
       case ControlKind::Edit: SetColour(w, QPalette::Base, c.colour); break;
-      case ControlKind::Picture: w->update(); break;
+      case ControlKind::Picture:
+      case ControlKind::Gauge: w->update(); break;
       case ControlKind::ScrollBox:
         SetColour(w, QPalette::Window, c.colour);
         SetColour(it.scroll->viewport(), QPalette::Window, c.colour);
@@ -468,6 +488,13 @@ void MainWindow::SyncItem(Item& it) {
               c.font.colour);
   }
   if (hasFont) SyncText(it);
+  if (c.kind == ControlKind::Gauge && (fresh || c.progress != last.progress ||
+                                       c.maximum != last.maximum || !(c.font == last.font))) {
+    last.progress = c.progress;
+    last.maximum = c.maximum;
+    last.font = c.font;
+    w->update();
+  }
   if (c.kind == ControlKind::Picture) {
     const qint64 key = c.pic.image.cacheKey();
     if (fresh || key != last.picture) {
@@ -535,7 +562,13 @@ void MainWindow::SyncScrollRange(Item& it) {
     h = std::max(h, child.last.geometry.bottom() + 1);
   }
   QWidget* content = it.scroll->Content();
-  if (content->size() != QSize(w, h)) content->resize(w, h);
+  if (content->size() != QSize(w, h)) {
+    content->resize(w, h);
+    // The area shows or hides its bars in queued calls, and each changes the
+    // room left for the content: settle them now, or the positions below
+    // would be held to a passing range and that range written back.
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(it.scroll, QEvent::MetaCall);
+  }
   Control& c = *it.c;
   if (it.scroll->horizontalScrollBar()->value() != c.hScroll)
     it.scroll->horizontalScrollBar()->setValue(c.hScroll);

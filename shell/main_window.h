@@ -33,13 +33,18 @@ class MainWindow : public QWidget, public View {
   void Pause(int ms) override;
   void ApplyWindowShape() override;
   void Quit() override;
+  void NavigatePage(const std::string& path) override;
   void ShowHtml(const std::string& html) override;
+  int PageReadyState() override;
+  void FocusPage() override;
   void ActivateWindow() override;
 
   // Opens the window centred on the screen.
   void ShowCentred();
   // The widget that shows a named control; null for an unknown name.
   QWidget* WidgetOf(const std::string& name) const;
+  // The web page area (its browser view exists once the page was shown).
+  WebViewWidget* WebView() const { return web_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +60,7 @@ class MainWindow : public QWidget, public View {
     std::string text;
     qint64 picture = 0;
     int cursor = -1, page = -1, z = 0, hScroll = 0, vScroll = 0;
+    int progress = 0, maximum = 0;
   };
   struct Item {
     Control* c = nullptr;

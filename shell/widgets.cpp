@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollBar>
 
 namespace kv {
@@ -121,24 +120,6 @@ void ScrollBoxWidget::StyleBars(QRgb colour) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   verticalScrollBar()->setTracking(true);
   horizontalScrollBar()->setTracking(true);
-}
-
-// --- WebViewWidget ------------------------------------------------------------
-
-WebViewWidget::WebViewWidget(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::StrongFocus);
-}
-
-void WebViewWidget::ShowHtml(const QString& html) {
-  static const QRegularExpression kBg("bgcolor=#?([0-9A-Fa-f]{6})");
-  QRegularExpressionMatch m = kBg.match(html);
-  background_ = m.hasMatch() ? QColor("#" + m.captured(1)) : QColor(Qt::white);
-  update();
-}
-
-void WebViewWidget::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), background_);
 }
 
 }  // namespace kv

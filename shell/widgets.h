@@ -1,7 +1,7 @@
 #pragma once
 // The widgets that show the surfaces of the model: picture controls that
-// paint their picture straight from the model, page sets, scroll boxes and
-// the placeholder of the web view.
+// paint their picture straight from the model, page sets and scroll boxes
+// (the web view is shell/web_view.h).
 #include <QImage>
 #include <QScrollArea>
 #include <QWidget>
@@ -69,20 +69,6 @@ class ScrollBoxWidget : public QScrollArea {
  private:
   const Control& c_;
   QWidget* content_;
-};
-
-// The web page area. The engine's page is shown here as its background
-// colour until the page view exists.
-class WebViewWidget : public QWidget {
- public:
-  explicit WebViewWidget(QWidget* parent);
-  void ShowHtml(const QString& html);
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  QColor background_{Qt::white};
 };
 
 }  // namespace kv

@@ -7,7 +7,9 @@
 #include "world/objects.h"
 #include "world/pictures.h"
 #include "world/screen_modes.h"
+#include "world/sound.h"
 #include "world/text.h"
+#include "world/webpage.h"
 
 namespace kv {
 
@@ -31,6 +33,10 @@ Game::Game()
   RegisterLayoutCommands(dispatch);
   RegisterPictureCommands(dispatch);
   RegisterLinkCommands(dispatch);
+  RegisterMapCommands(dispatch);
+  RegisterRainCommands(dispatch);
+  RegisterSoundCommands(dispatch);
+  RegisterOnlineCommands(dispatch);
 }
 
 Game::~Game() = default;
@@ -41,10 +47,6 @@ void Game::Use(const Services& sv) {
   audio_ = sv.audio ? sv.audio : &gNoAudio;
   timers_ = sv.timers ? sv.timers : &gNoTimers;
   http_ = sv.http ? sv.http : &gNoHttp;
-}
-
-void Game::PlaySoundFile(const std::string& name) {
-  if (!name.empty()) audio_->PlaySound(GameFile(name), SoundMode::Once);
 }
 
 void Game::ReportError(const std::string& text, const std::string& where) {
@@ -89,6 +91,7 @@ bool Game::StartRun(const std::string& name) {
     return false;
   }
   d.Abok0.activePage = kPageDefault;
+  StopRain(*this);
   ClearHotspots(*this);
   d.Tela.cursor = 0;
   s.clickAnywhereScript.clear();
@@ -106,10 +109,14 @@ void Game::FinishRunScreens() {
 void Game::FinishRunAfterSave() {
   DeliverPendingEvents();
   if ((s.mode == "0" || s.mode == "1") && d.Shown(d.Input)) d.focus = "Input";
+  if (d.Abok1.activePage == kPageMapa) RestoreMapView(*this);
   if (s.mode == "3") ShowCanvas(*this);
+  if (s.mode == "2" && !s.webTxt.empty()) FinishPage(*this);
   view_->Sync();
 }
 
 void Game::WriteText(const std::string& text) { kv::WriteText(*this, text); }
+
+void Game::FetchFile(const std::string& name) { kv::FetchFile(*this, name); }
 
 }  // namespace kv

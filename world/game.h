@@ -9,6 +9,9 @@
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
 #include "world/picture_cache.h"
+#include "world/map.h"
+#include "world/online.h"
+#include "world/rain.h"
 #include "world/services.h"
 #include "world/window_frame.h"
 
@@ -36,6 +39,13 @@ class Game : public Engine {
   // Settings, drag state and the once-per-run flags of the window shell.
   ShellState shell;
 
+  // The map's views and page view, and the rain.
+  MapState map;
+  RainState rain;
+
+  // The server's file list and the version file of the last check.
+  OnlineState online;
+
   // Typing pauses are skipped when false (headless player without --typing).
   bool typingPauses = true;
 
@@ -48,8 +58,8 @@ class Game : public Engine {
   Timers* timers() const { return timers_; }
   Http* http() const { return http_; }
 
-  // Plays a WAV file of the game folder once without waiting; an empty name
-  // plays nothing.
+  // Plays a sound of the game folder once without waiting; an empty name
+  // plays nothing, a missing sound gives the desktop's alert (world/sound.h).
   void PlaySoundFile(const std::string& name);
 
   // Steps of a run and what a run asks of its host.
@@ -61,6 +71,7 @@ class Game : public Engine {
   void FinishRunScreens() override;
   void FinishRunAfterSave() override;
   void WriteText(const std::string& text) override;
+  void FetchFile(const std::string& name) override;
 
  private:
   // The debug file and how many of debugLines it holds.

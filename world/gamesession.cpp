@@ -18,6 +18,7 @@
 #include "screens/shape.h"
 #include "world/game.h"
 #include "world/objects.h"
+#include "world/online.h"
 #include "screens/colours.h"
 #include "world/webpage.h"
 #include "world/window_frame.h"
@@ -216,8 +217,9 @@ void FormCreate(Game& g, const std::string& programFile) {
   g.SeedRandom(static_cast<unsigned>(
       std::chrono::system_clock::now().time_since_epoch().count()));
 
-  // 11. Let the window show itself before play can start.
-  g.DeliverPendingEvents();
+  // 10 to 12. The online options, the server's file list (the window shows
+  // itself meanwhile) and, with "Download completo", every listed file.
+  StartOnline(g);
 }
 
 void TelAberDblClick(Game& g) {

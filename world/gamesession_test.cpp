@@ -60,6 +60,9 @@ TEST_F(GameFolder, StartUpLogsItsStepsInOrderAndExitEndsTheLog) {
       "ObjtsClk criado com sucesso", "Regs criado com sucesso",  "WebTxt criado com sucesso",
       "Msk1 criado com sucesso",   "Msk2 criado com sucesso",   "BfDst criado com sucesso",
       "BfChv criado com sucesso",  "BufTela criado com sucesso", "BufFunc criado com sucesso",
+      // No network and online play off: the missing file list is only logged.
+      "N\xE3o foi poss\xEDvel ler a lista de arquivos do servidor "
+      "(http://localhost:8023/kvr2023/ONlstarq.php): o servidor n\xE3o est\xE1 ao alcance.",
       "Componentes liberados com sucesso"};
   EXPECT_EQ(Debug(), expected);
   // The save runs once, whatever number of ways out are taken.
@@ -332,6 +335,7 @@ TEST_F(DemoGame, LineBreaksFromScriptsStayInsideTheirLinesOfEveryFile) {
 TEST_F(DemoGame, ResumesFromTheFilesSavedAtExit) {
   CopyFiles("game");
   const std::string program = Path("kelvoria");
+  QImage map;
   {
     g.Act([&] { FormCreate(g, program); });
     g.Act([&] { TelAberDblClick(g); });
@@ -339,6 +343,7 @@ TEST_F(DemoGame, ResumesFromTheFilesSavedAtExit) {
     g.Act([&] { g.RunScript("pegar&Prm=concha"); });
     g.Act([&] { g.RunScript("vila"); });
     ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
+    map = g.d.MapJog.pic.image;
     FormDestroy(g);
   }
 
@@ -354,6 +359,8 @@ TEST_F(DemoGame, ResumesFromTheFilesSavedAtExit) {
   bool offered = false;
   for (const Hotspot& h : next.hot.entries) offered |= h.active && h.target == "@pos";
   EXPECT_TRUE(offered);
+  // The map as far as the player had built it, from its saved file.
+  EXPECT_EQ(next.d.MapJog.pic.image, map);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ void SetFoco(Call& c) {
   g.view()->ActivateWindow();
   const std::string& target = c.A(1);
   if (target == "web") {
-    d.focus = d.WebB.name;
+    FocusPage(g);
   } else if (target == "inp") {
     if (d.Shown(d.Input)) d.focus = d.Input.name;
   } else if (target == "fnc") {

@@ -387,24 +387,27 @@ TEST_F(HotspotsTest, SoundsOfPresses) {
 TEST_F(HotspotsTest, TargetsOfReleases) {
   Script("sala", {"trace= sala"});
   Script("picFmap", {"trace= script picFmap"});
-  struct Case { Surface surface; Surface range; const char* target; Lines trace; };
+  struct Case { Surface surface; Surface range; const char* target; Lines trace; bool map; };
   const Case cases[] = {
-      {Surface::Fnc, Surface::Fnc, "sala", {"sala"}},
-      {Surface::Pan, Surface::Pan, "http://exemplo.org/x", {"open http://exemplo.org/x"}},
-      {Surface::Tel, Surface::Tel, "ver:http://a", {"open ver:http://a"}},
-      {Surface::Md3, Surface::Md3, "https://exemplo.org", {"open https://exemplo.org"}},
-      // The map's own target runs no script on the picture screen.
-      {Surface::Tel, Surface::Tel, "picFmap", {}},
-      {Surface::Md3, Surface::Md3, "picFmap", {"script picFmap"}},
-      {Surface::Md3, Surface::Md3, "", {}},
+      {Surface::Fnc, Surface::Fnc, "sala", {"sala"}, false},
+      {Surface::Pan, Surface::Pan, "http://exemplo.org/x", {"open http://exemplo.org/x"}, false},
+      {Surface::Tel, Surface::Tel, "ver:http://a", {"open ver:http://a"}, false},
+      {Surface::Md3, Surface::Md3, "https://exemplo.org", {"open https://exemplo.org"}, false},
+      // The map's own target shows the map page and runs no script, except
+      // on the canvas, where it is a script name like any other.
+      {Surface::Tel, Surface::Tel, "picFmap", {}, true},
+      {Surface::Md3, Surface::Md3, "picFmap", {"script picFmap"}, false},
+      {Surface::Md3, Surface::Md3, "", {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
     g.hot = HotspotTable();
+    g.d.Abok1.activePage = kPage1;
     gTrace.clear();
     AddHotspot(g, c.range, "", c.target, 0, 0, 10, 10, 1, "", "");
     Click(c.surface, 5, 5);
     EXPECT_EQ(gTrace, c.trace);
+    EXPECT_EQ(g.d.Abok1.activePage == kPageMapa, c.map);
   }
 }
 

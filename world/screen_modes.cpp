@@ -95,7 +95,7 @@ void SwitchScreenMode(Game& g, const std::string& mode) {
     FitWebView(d, d.Abok1.width, d.Abok1.height);
     g.DeliverPendingEvents();
     BeginPage(g);
-    d.focus = d.WebB.name;
+    FocusPage(g);
   } else if (mode == "3") {
     d.Input.visible = false;
     d.Abok1.activePage = kPage3;

@@ -66,9 +66,7 @@ std::string EmptyPageHtml(const GameSession& s, const std::string& colour) {
 }
 
 void ShowEmptyPage(Game& g, const std::string& colour) {
-  const std::string html = EmptyPageHtml(g.s, colour);
-  g.d.webHtml = html;
-  g.view()->ShowHtml(html);
+  ShowHtml(g, EmptyPageHtml(g.s, colour));
   g.DeliverPendingEvents();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The web page of screen mode "2". Every line of it is written here: the
 // head and the short empty page, and the lines that the text, picture, link
-// and object commands add to WebTxt while a run builds the page.
+// and object commands add to WebTxt while a run builds the page; and how the
+// finished page reaches the web view and its links reach the game.
 #include <string>
 
 namespace kv {
@@ -17,6 +18,25 @@ void BeginPage(Game& g);
 // text written into the page as it is.
 void ShowEmptyPage(Game& g, const std::string& colour);
 std::string EmptyPageHtml(const GameSession& s, const std::string& colour);
+
+// --- Showing the page (webpage_view.cpp) ---------------------------------
+// The end of a run in mode "2": the page is closed, saved as "tmp.htm" in
+// the program folder and shown. Nothing when WebTxt is empty.
+void FinishPage(Game& g);
+// The web view shows an HTML text without a file: a blank page first, then
+// the text once the view is interactive.
+void ShowHtml(Game& g, const std::string& html);
+// The page takes the keyboard focus once it is complete.
+void FocusPage(Game& g);
+// A completed navigation of the web view: a script link ("Scp=NAME") runs
+// its script; an outside address ("http://", "https://") opens in the
+// desktop's browser; anything else does nothing.
+void WebBNavigateComplete2(Game& g, const std::string& address);
+// Delivers pending events until the web view's ready state reaches `state`.
+// A view that does not get there within `limitMs` is given up on: one line
+// goes to the debug log and the answer is false.
+inline constexpr int kPageWaitMs = 5000;
+bool WaitForPage(Game& g, int state, int limitMs = kPageWaitMs);
 
 // A line break of the page ("linefeed").
 void AddPageBreak(Game& g);

@@ -6,6 +6,7 @@
 #include "world/pointer.h"
 #include "world/pictures.h"
 #include "world/game.h"
+#include "world/sound.h"
 #include "world/window_frame.h"
 
 namespace kv {
@@ -63,23 +64,23 @@ void WindowMouseRelease(Game& g, bool onImp, int x, int y) {
 namespace {
 // The button's pictures and sounds are decoration: a missing or damaged one
 // must never keep the player from leaving.
-void ShowExitPicture(Game& g, const std::string& prefix, const std::string& sound) {
+void ShowExitPicture(Game& g, const std::string& prefix, void (*click)(Game&)) {
   try {
     LoadPicture(g, prefix + g.shell.exitPicture, g.d.btFim);
   } catch (const std::exception&) {
   }
   try {
-    g.PlaySoundFile(sound);
+    click(g);
   } catch (const std::exception&) {
   }
   g.DeliverPendingEvents();
 }
 }  // namespace
 
-void ExitButtonPress(Game& g) { ShowExitPicture(g, "D-", "clk0a.wav"); }
+void ExitButtonPress(Game& g) { ShowExitPicture(g, "D-", ButtonPressClick); }
 
 void ExitButtonRelease(Game& g) {
-  ShowExitPicture(g, "U-", "clk0b.wav");
+  ShowExitPicture(g, "U-", ButtonReleaseClick);
   g.view()->Pause(200);
   g.view()->Quit();
 }

@@ -17,6 +17,7 @@ struct ShellState {
   bool playStarted = false;  // the opening screen is left once per run
   bool gameLoaded = false;   // LoadGame has read the game's files
   bool destroyed = false;    // the exit save has run
+  bool activated = false;    // the window's first activation has come
   bool dragging = false;
   int dragX = 0, dragY = 0;  // press point within the dragged control
 };

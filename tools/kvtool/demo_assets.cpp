@@ -451,8 +451,9 @@ const struct { const char* file; const char* format; const char* caption; Scene 
        p.drawRect(80, 140, 160, 14);  // table
        p.drawRect(90, 154, 10, 60);
        p.drawRect(220, 154, 10, 60);
-       p.setBrush(QColor(150, 190, 230));
+       p.setBrush(QColor(70, 90, 115));  // a stormy sky
        p.drawRect(420, 50, 120, 90);  // window
+       DrawWindowFrame(p);
        p.setBrush(QColor(30, 30, 30));
        p.drawRect(580, 200, 70, 12);  // trapdoor
      }},
@@ -626,8 +627,11 @@ QImage Opening() {
   return img;
 }
 
+// The exit button sits on the window's background at 702, 380 (definitions
+// lines 64 and 65) and shows its picture as it is, with no transparent
+// colour: around the button lies the background's own wood.
 QImage Button(bool pressed) {
-  QImage img = Blank(40, 30, QColor(kMag));
+  QImage img = Background().copy(702, 380, 40, 30);
   QPainter p(&img);
   p.setPen(QColor(40, 20, 10));
   p.setBrush(pressed ? QColor(150, 40, 30) : QColor(200, 60, 40));
@@ -718,6 +722,8 @@ int MakeDemoAssets(const std::string& folderArg) {
     Lighthouse(p, 60, 160, 100, true);
     ok &= Save(img, folder + "pix-fim.jpg", "JPG", 75);
   }
+
+  ok &= MakeMapAndRainAssets(folder);
 
   // Sounds.
   ok &= SaveWav(Tones({{880, 0.05, 0.6}}), folder + "clk0a.wav");

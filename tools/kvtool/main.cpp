@@ -1,6 +1,7 @@
 // kvtool: developer tools. "kvtool play GAME_FOLDER [--name NAME] [--typing]"
 // runs the headless player on a game folder, reading steps from standard input;
-// "kvtool publish" and "kvtool keygen" are the publisher's tools.
+// "kvtool lint" checks a game folder; "kvtool publish" and "kvtool keygen" are
+// the publisher's tools.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -10,13 +11,15 @@
 #include <string>
 
 #include "tools/kvtool/demo_assets.h"
+#include "tools/kvtool/lint.h"
 #include "tools/kvtool/player.h"
 #include "tools/kvtool/publish.h"
 #include "tools/kvtool/updater_pictures.h"
 
 namespace {
 int Usage() {
-  std::cerr << "usage: kvtool play GAME_FOLDER [--name NAME] [--typing] < walkthrough\n"
+  std::cerr << "usage: kvtool play GAME_FOLDER [--name NAME] [--typing] [--trace] < walkthrough\n"
+               "       kvtool lint GAME_FOLDER [--name NAME]\n"
                "       kvtool publish GAME_FOLDER OUT_DIR [--version TEXT --package FILE"
                " --sign SECRET_FILE]\n"
                "       kvtool keygen SECRET_FILE\n";
@@ -35,15 +38,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     return kv::MakeUpdaterPictures(argv[2]);
   }
+  if (argc >= 2 && std::strcmp(argv[1], "lint") == 0) return kv::LintCommand(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "publish") == 0) return kv::PublishCommand(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "keygen") == 0) return kv::KeygenCommand(argc, argv);
   if (argc < 3 || std::strcmp(argv[1], "play") != 0) return Usage();
   std::string folder = argv[2], name = "kelvoria";
-  bool typing = false;
+  bool typing = false, trace = false;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--name" && i + 1 < argc) name = argv[++i];
     else if (a == "--typing") typing = true;
+    else if (a == "--trace") trace = true;
     else return Usage();
   }
   struct stat st;
@@ -54,6 +59,8 @@ int main(int argc, char** argv) {
   // The window exists but is never shown.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  kv::Player player(folder, name, typing, std::cout);
+  // The player ends the program itself, also when its window closes.
+  app.setQuitOnLastWindowClosed(false);
+  kv::Player player(folder, name, typing, std::cout, trace);
   return player.Play(std::cin);
 }

@@ -1,16 +1,36 @@
 #include "tools/kvtool/player.h"
 
+#include <memory>
 #include <sstream>
 
+#include <QEvent>
 #include <QGuiApplication>
 
+#include "engine/linefile.h"
 #include "engine/strings.h"
+#include "online/download.h"
+#include "shell/open_document.h"
+#include "tools/kvtool/player_audio.h"
 #include "world/gamesession.h"
 #include "world/pointer.h"
+#include "world/window_frame.h"
 #include "world/objects.h"
 #include "world/parser.h"
 
 namespace kv {
+
+// The window closes when the program ends (the exit button, the hand-over
+// to the updater): the player then ends it as the program's loop would.
+class CloseWatch : public QObject {
+ public:
+  bool closed = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) closed = true;
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 std::string Escaped(const std::string& text) {
   std::string t = ReplaceAll(text, "\r\n", "\n");
@@ -70,10 +90,6 @@ void StepText(Player& p, const std::string&, const std::string&) {
   p.Print("input: " + Escaped(d.Input.text));
 }
 
-void StepWeb(Player& p, const std::string&, const std::string&) {
-  for (const std::string& l : p.game.s.webTxt) p.Print("web: " + l);
-}
-
 void StepControls(Player& p, const std::string&, const std::string&) {
   Display& d = p.game.d;
   for (const Control* c : d.All()) {
@@ -110,9 +126,21 @@ void StepHotspots(Player& p, const std::string&, const std::string&) {
   }
 }
 
+// Types into the command line as a player does: every letter is a key
+// pressed and released through the line's key handling (its click
+// included), then Enter submits the line.
 void StepType(Player& p, const std::string& args, const std::string&) {
-  p.game.d.Input.text = UpperCaseAccented(Utf8ToCp1252(args));
-  p.game.Act([&p] { SubmitCommand(p.game); });
+  Game& g = p.game;
+  for (char letter : UpperCaseAccented(Utf8ToCp1252(args)))
+    g.Act([&g, letter] {
+      InputKeyDown(g);
+      g.d.Input.text += letter;
+      InputKeyUp(g, Key::Other);
+    });
+  g.Act([&g] {
+    InputKeyDown(g);
+    InputKeyUp(g, Key::Enter);
+  });
 }
 
 void StepKey(Player& p, const std::string& args, const std::string& line) {
@@ -137,7 +165,11 @@ void StepClick(Player& p, const std::string& args, const std::string& line) {
   std::string name;
   int x, y;
   Surface surface;
-  if (!(in >> name >> x >> y) || !SurfaceOfKeyword(name, surface)) return p.Unsupported(line);
+  if (!(in >> name >> x >> y)) return p.Unsupported(line);
+  if (!SurfaceOfKeyword(name, surface)) {
+    if (!ClickMapSurface(p, name, x, y)) p.Unsupported(line);
+    return;
+  }
   p.game.Act([&p, surface, x, y] {
     MouseMove(p.game, surface, x, y);
     MousePress(p.game, surface, x, y);
@@ -159,7 +191,7 @@ void StepShot(Player& p, const std::string& args, const std::string& line) {
 const StepEntry kPlayerSteps[] = {
     {"run", StepRun},         {"regs", StepRegs},   {"defs", StepDefs},
     {"vars", StepVars},       {"objs", StepObjs},   {"text", StepText},
-    {"web", StepWeb},         {"controls", StepControls}, {"pixel", StepPixel},
+    {"controls", StepControls}, {"pixel", StepPixel},
     {"hotspots", StepHotspots}, {"type", StepType}, {"key", StepKey},
     {"start", StepStart},       {"click", StepClick},   {"shot", StepShot},
 };
@@ -168,25 +200,79 @@ const StepEntry kPlayerSteps[] = {
 
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
-  static const std::vector<StepTable> tables = {kPlayerSteps};
+  static const std::vector<StepTable> tables = {kPlayerSteps, MapSteps(), AudioSteps(),
+                                                 SessionSteps(), WebSteps(), OnlineSteps()};
   return tables;
 }
 
-Player::Player(const std::string& folder, const std::string& name, bool typing, std::ostream& o)
-    : out(o) {
-  game.typingPauses = typing;
+Player::Player(const std::string& folder, const std::string& name, bool typing, std::ostream& o,
+               bool trace)
+    : out(o), folder_(folder), name_(name), typing_(typing), trace_(trace) {
+  if (folder_.empty() || folder_.back() != '/') folder_ += '/';
+  StartProgram();
+}
+
+void Player::StartProgram() {
+  // One program per folder, as the program itself: a second one says so
+  // and ends.
+  std::string busy;
+  if (!HoldProgramFolder(lock_, folder_ + name_, busy)) {
+    desktop.ShowError(busy, "");
+    refused_ = ended_ = true;
+    return;
+  }
+  game.typingPauses = typing_;
   // Transcripts must not depend on the locale of the machine that plays them.
   game.decimalSeparator = '.';
   AppServices replace;
   replace.desktop = &desktop;
   replace.timers = &timers;
+  audio = std::make_unique<PlayerAudio>(game);
+  replace.audio = audio.get();
   app = std::make_unique<GameApp>(game, replace);
   // On the offscreen platform the window is shown to no one, but showing it
   // lets focus and layout behave as in the program.
   if (QGuiApplication::platformName() == "offscreen") app->window.show();
-  std::string f = folder;
-  if (f.empty() || f.back() != '/') f += '/';
-  app->Start(f + name);
+  closeWatch_ = std::make_unique<CloseWatch>();
+  app->window.installEventFilter(closeWatch_.get());
+  if (trace_) {
+    game.onRunStart = [this](const std::string& script) { Print("trace: run " + script); };
+    game.onStatement = [this](const std::string& script, int line, const std::string& text) {
+      Print("trace: " + script + ":" + IntText(line) + ": " + text);
+    };
+  }
+  // Every request to the content server shows in the "net" step.
+  game.http()->KeepLog(true);
+  app->Start(folder_ + name_);
+}
+
+void Player::EndProgram() {
+  if (ended_) return;
+  ended_ = true;
+  FormDestroy(game);
+  // The exit save is done: an updater waiting for the folder may go on.
+  lock_.Release();
+  app.reset();
+  audio.reset();
+  closeWatch_.reset();
+  // Whatever the ended program held goes with it; a fresh game, in the
+  // place of the old one so that every step's `game` is the new one, waits
+  // for the next start.
+  std::destroy_at(&game);
+  std::construct_at(&game);
+}
+
+void Player::Quit() {
+  if (ended_) return;
+  ExitButtonPress(game);
+  ExitButtonRelease(game);
+  EndProgram();
+}
+
+void Player::Restart() {
+  Quit();
+  ended_ = false;
+  StartProgram();
 }
 
 Player::~Player() = default;
@@ -198,6 +284,17 @@ void PlayerDesktop::ShowError(const std::string& text, const std::string& where)
   if (!where.empty()) p_.Print("at: " + Escaped(where));
 }
 
+void PlayerDesktop::Beep() { p_.audio->Note("beep"); }
+
+void PlayerDesktop::OpenDocument(const std::string& target, const std::string& params) {
+  // The updater is named without the scratch folder, so that a transcript
+  // reads the same on every machine.
+  const bool handover = target == p_.game.s.programFolder + kUpdaterName;
+  p_.Print("open: " + Escaped(handover ? std::string(kUpdaterName) : target) +
+           (params.empty() ? "" : " " + Escaped(params)));
+  if (handover && FileExists(target)) OpenWithSystem(target, params);
+}
+
 void Player::Step(const std::string& raw) {
   std::string line = raw;
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -205,10 +302,17 @@ void Player::Step(const std::string& raw) {
   size_t blank = line.find(' ');
   std::string word = line.substr(0, blank);
   std::string args = blank == std::string::npos ? "" : line.substr(blank + 1);
+  // Once the program has ended only its next start and a look at the
+  // folder's files make sense.
+  if (ended_ && word != "restart" && word != "file") {
+    out << "error: the program has ended\n";
+    return;
+  }
   for (const StepTable& table : StepTables())
     for (size_t i = 0; i < table.size; ++i)
       if (word == table.entries[i].word) {
         table.entries[i].handler(*this, args, line);
+        if (!ended_ && closeWatch_ && closeWatch_->closed) EndProgram();
         out.flush();
         return;
       }
@@ -218,7 +322,10 @@ void Player::Step(const std::string& raw) {
 int Player::Play(std::istream& in) {
   std::string line;
   while (std::getline(in, line)) Step(line);
-  return 0;
+  // A walkthrough ends as the program does.
+  Quit();
+  out.flush();
+  return refused_ ? 1 : 0;
 }
 
 }  // namespace kv

@@ -1,0 +1,122 @@
+// The rain and the map: one rain frame against copying the frame's bytes,
+// and one pointer move while dragging a large map, with and without the
+// window that shows it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/defaults.h"
+#include "shell/app.h"
+#include "world/game.h"
+#include "world/map.h"
+#include "world/rain.h"
+
+namespace {
+
+constexpr int kW = 670, kH = 280;
+
+// A game in a temporary folder, its picture screen at the size of game
+// load, with a rain layer of streaks and the mask of a window.
+struct RainBench {
+  explicit RainBench(bool masked) {
+    const std::string folder = dir.path().toStdString() + "/";
+    g.s.programFolder = g.s.gameFolder = folder;
+    g.s.gameName = "kelvoria";
+    g.s.defs = kv::BuiltinDefs();
+    g.s.mode = "1";
+    g.d.Tela.pic.SetSize(kW, kH);
+    g.d.BufTela.SetSize(kW, kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) g.d.BufTela.image.setPixel(x, y, qRgb(x % 256, y, 90));
+    QImage drops(kW, kH, QImage::Format_RGB32);
+    drops.fill(kv::kMagenta);
+    for (int i = 0; i < 700; ++i) {
+      const int x = (i * 7919) % kW, y = (i * 104729) % (kH - 12);
+      for (int k = 0; k < 12; ++k) drops.setPixel(x, y + k, qRgb(200, 215, 235));
+    }
+    drops.save(QString::fromStdString(folder + "gotas.bmp"), "BMP");
+    QImage mask(kW, kH, QImage::Format_RGB32);
+    mask.fill(kv::kWhite);
+    {
+      QPainter p(&mask);
+      p.fillRect(420, 50, 120, 90, QColor(0x804020));
+      p.fillRect(426, 56, 108, 78, QColor(kv::kMagenta));
+    }
+    mask.save(QString::fromStdString(folder + "janela.bmp"), "BMP");
+    g.Act([this, masked] {
+      g.exec.ExecuteLine("chuva= gotas.bmp");
+      if (masked) g.exec.ExecuteLine("chuva= mask,janela.bmp");
+      g.exec.ExecuteLine("chuva= on");
+    });
+  }
+  QTemporaryDir dir;
+  kv::Game g;
+};
+
+// Arg 0: rain everywhere; 1: through the window's mask.
+void BM_RainFrame(benchmark::State& state) {
+  RainBench b(state.range(0) != 0);
+  if (!b.g.rain.on) state.SkipWithError("the rain did not start");
+  for (auto _ : state) {
+    kv::RainFrame(b.g);
+    benchmark::DoNotOptimize(b.g.d.Tela.pic.image.constBits());
+  }
+}
+BENCHMARK(BM_RainFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the frame's bytes copied once.
+void BM_CopyFrameBytes(benchmark::State& state) {
+  std::vector<QRgb> from(kW * kH, 0xFF102030), to(kW * kH);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(QRgb));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CopyFrameBytes)->Unit(benchmark::kMicrosecond);
+
+// A 2000 x 2000 map on its page, pressed in its middle; each move goes 5
+// pixels one way and then back, so that every move scrolls.
+struct DragBench {
+  explicit DragBench(bool withWindow) {
+    g.s.defs = kv::BuiltinDefs();
+    QImage map(2000, 2000, QImage::Format_RGB32);
+    for (int y = 0; y < 2000; ++y)
+      for (int x = 0; x < 2000; ++x) map.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
+    g.d.MapJog.pic.image = map;
+    g.d.MapJog.width = g.d.MapJog.height = 2000;
+    g.map.scrollX = g.map.scrollY = 600;
+    if (withWindow) {
+      app = std::make_unique<kv::GameApp>(g);
+      app->window.show();
+    }
+    g.d.Abok0.activePage = kv::kPageDefault;
+    g.Act([this] { kv::ToggleMapPage(g); });
+    QApplication::processEvents();
+    kv::MapMousePress(g, 1000, 1000);
+  }
+  void Move() {
+    back = !back;
+    kv::MapMouseMove(g, back ? 1005 : 995, 1000);
+    if (app) QApplication::processEvents();  // the window paints what moved
+  }
+  kv::Game g;
+  std::unique_ptr<kv::GameApp> app;
+  bool back = true;
+};
+
+// Arg 0: the game's move only; 1: with the window synced and painted.
+void BM_MapDragMove(benchmark::State& state) {
+  DragBench b(state.range(0) != 0);
+  for (auto _ : state) b.Move();
+  if (b.g.d.Sbc1.hScroll != 600 && b.g.d.Sbc1.hScroll != 605)
+    state.SkipWithError("the map did not scroll");
+}
+BENCHMARK(BM_MapDragMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

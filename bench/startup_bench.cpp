@@ -1,0 +1,128 @@
+// The program's start: from starting the process to the X server mapping its
+// first window (the opening screen), on a copy of the demo game, against a
+// bare Qt window of the same size. Needs an X server (DISPLAY), such as
+// xvfb-run gives; the programs are taken from the folder of this benchmark.
+//
+// Plain POSIX and Xlib only: the X headers and Qt's do not mix in one file.
+#include <X11/Xlib.h>
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BenchFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+// Waits for the first map of a top-level window; false after 20 seconds.
+bool WaitForMap(::Display* x) {
+  const int fd = ConnectionNumber(x);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < limit) {
+    while (XPending(x)) {
+      XEvent e;
+      XNextEvent(x, &e);
+      if (e.type == MapNotify) return true;
+    }
+    fd_set in;
+    FD_ZERO(&in);
+    FD_SET(fd, &in);
+    timeval wait{0, 100000};
+    select(fd + 1, &in, nullptr, nullptr, &wait);
+  }
+  return false;
+}
+
+// This process's environment for a program that must show its window on
+// the X server (the benchmarks themselves run on Qt's offscreen platform).
+std::vector<std::string> OnTheXServer() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(*e);
+  env.push_back("QT_QPA_PLATFORM=xcb");
+  return env;
+}
+
+// Starts `program` (with `arg` when it is not empty), measures the time to
+// its first window, and kills it.
+void TimeToFirstWindow(benchmark::State& state, const fs::path& program,
+                       const std::string& arg = {}) {
+  ::Display* x = XOpenDisplay(nullptr);
+  if (!x) return state.SkipWithError("no X server (run under xvfb-run)");
+  std::vector<std::string> env = OnTheXServer();
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const Window root = DefaultRootWindow(x);
+  XSelectInput(x, root, SubstructureNotifyMask);
+  for (auto _ : state) {
+    XSync(x, True);  // events of the previous round are dropped
+    const std::string path = program.string();
+    std::string argument = arg;
+    char* argv[] = {const_cast<char*>(path.c_str()), arg.empty() ? nullptr : argument.data(),
+                    nullptr};
+    pid_t pid;
+    const auto start = std::chrono::steady_clock::now();
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+      state.SkipWithError("cannot start the program");
+      break;
+    }
+    const bool mapped = WaitForMap(x);
+    const auto end = std::chrono::steady_clock::now();
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    if (!mapped) {
+      state.SkipWithError("no window appeared");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  XCloseDisplay(x);
+}
+
+void BM_StartBareQtWindow(benchmark::State& state) {
+  TimeToFirstWindow(state, BenchFolder() / "kvbarewindow");
+}
+BENCHMARK(BM_StartBareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_StartBareQtWindowWithText(benchmark::State& state) {
+  TimeToFirstWindow(state, BenchFolder() / "kvbarewindow", "text");
+}
+BENCHMARK(BM_StartBareQtWindowWithText)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// The program plays the game of its own folder: a copy of the demo game with
+// the program beside it.
+void BM_StartProgramToOpeningScreen(benchmark::State& state) {
+  const char* source = std::getenv("KV_SOURCE_DIR");
+  const fs::path game = fs::path(source ? source : ".") / "game";
+  if (!fs::exists(game / "kelvoria.ini")) return state.SkipWithError("set KV_SOURCE_DIR");
+  const char* base = std::getenv("KV_BENCH_DIR");
+  std::string tmpl = std::string(base ? base : ".") + "/kvbench.XXXXXX";
+  const fs::path folder = mkdtemp(tmpl.data());
+  for (const fs::directory_entry& f : fs::directory_iterator(game))
+    if (f.is_regular_file()) fs::copy_file(f.path(), folder / f.path().filename());
+  fs::copy_file(BenchFolder() / "kelvoria", folder / "kelvoria");
+  TimeToFirstWindow(state, folder / "kelvoria");
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_StartProgramToOpeningScreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+}  // namespace

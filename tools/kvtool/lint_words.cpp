@@ -1,0 +1,205 @@
+#include "tools/kvtool/lint_words.h"
+
+#include <unordered_map>
+
+namespace kv {
+
+namespace {
+constexpr bool kBuilt = false;
+constexpr bool kBeingBuilt = true;
+}  // namespace
+
+const std::vector<CommandSyntax>& CommandWords() {
+  static const std::vector<CommandSyntax> words = {
+      // Definitions and command tables.
+      {"defini=", "", kBuilt},
+      {"scriptcmd=", "b", kBuilt},
+      {"scpcmd=", "b", kBuilt},
+      {"defcom=", "B", kBuilt},
+      // Flow.
+      {"fim", "", kBuilt},
+      {"end", "", kBuilt},
+      {"script", "s", kBuilt},
+      {"pausa=", "", kBuilt},
+      {"param=", "r", kBuilt},
+      {"retscp=", "", kBuilt},
+      {"setpos=", "s", kBuilt},
+      {"getvar=", "N", kBuilt},
+      {"gosub", "*", kBuilt},
+      {"return", "", kBuilt},
+      {"ret", "", kBuilt},
+      {"recall=", "", kBuilt},
+      {"retmode", "", kBuilt},
+      {"retmodo", "", kBuilt},
+      {"veltec=", "", kBuilt},
+      {"cleartotal", "", kBuilt},
+      {"goto", "L", kBuilt},
+      // Registers and conditions.
+      {"saveregs", "", kBuilt},
+      {"reset", "*", kBuilt},
+      {"reg=", "Rx", kBuilt},
+      {"reg$", "Rx", kBuilt},
+      {"trim", "R", kBuilt},
+      {"regtxt=", "Rx", kBuilt},
+      {"regtxt+", "Rx", kBuilt},
+      {"reg-", "RN", kBuilt},
+      {"reg+", "RN", kBuilt},
+      {"reg*", "RN", kBuilt},
+      {"reg/", "R", kBuilt},
+      {"reg:", "RN", kBuilt},
+      {"reg?", "RN", kBuilt},
+      {"ifreg=", "R.L", kBuilt},
+      {"ifreg#", "R.L", kBuilt},
+      {"ifreg>", "..L", kBuilt},
+      {"ifreg<", "..L", kBuilt},
+      {"getdir", "r", kBuilt},
+      {"ifnor", "K", kBuilt},
+      {"ifsul", "K", kBuilt},
+      {"ifles", "K", kBuilt},
+      {"ifoes", "K", kBuilt},
+      {"ifmod0", "K", kBuilt},
+      {"ifmod1", "K", kBuilt},
+      {"ifmod2", "K", kBuilt},
+      {"ifmod3", "K", kBuilt},
+      {"if=", "R.K", kBuilt},
+      {"if#", "R.K", kBuilt},
+      {"if>", "RNK", kBuilt},
+      {"if<", "RNK", kBuilt},
+      {"if~", "...K", kBuilt},
+      {"ifloc=", ".L", kBuilt},
+      {"ifpos=", ".L", kBuilt},
+      {"ifloc#", ".L", kBuilt},
+      // Objects.
+      {"getobj=", "r", kBuilt},
+      {"getshpobj=", "r", kBuilt},
+      {"getdscobj=", "r", kBuilt},
+      {"getnomobj=", "r", kBuilt},
+      {"gettagobj=", "r", kBuilt},
+      {"getlocobj=", "r", kBuilt},
+      {"setobj=", "", kBuilt},
+      {"setshpobj=", "", kBuilt},
+      {"setdscobj=", "", kBuilt},
+      {"setnomobj=", "", kBuilt},
+      {"settagobj=", "", kBuilt},
+      {"setlocobj=", "", kBuilt},
+      {"tiratudo", "", kBuilt},
+      {"poetudo", "", kBuilt},
+      {"pegaobj=", "", kBuilt},
+      {"pegaobj", "", kBuilt},
+      {"soltaobj=", "", kBuilt},
+      {"soltaobj", "", kBuilt},
+      {"ifobj=", "..L", kBuilt},
+      {"ifobj#", "..L", kBuilt},
+      {"conta", ".r", kBuilt},
+      {"lstobj=", ".r", kBuilt},
+      {"lstobj", ".r", kBuilt},
+      {"lstobjlnk=", ".r", kBuilt},
+      {"lstobjlnk", ".r", kBuilt},
+      {"listaobjetos", "", kBuilt},
+      {"dispobj=", "", kBuilt},
+      {"displayobjetos=", "", kBuilt},
+      {"showobj=", "*", kBuilt},
+      {"tem?", ".L", kBuilt},
+      {"objeto=", "", kBuilt},
+      {"getultobj=", "r", kBuilt},
+      {"poeobj=", "", kBuilt},
+      {"temos?", ".L", kBuilt},
+      // Text.
+      {"msg+", "", kBuilt},
+      {"msg=", "", kBuilt},
+      {"clearmsg", "", kBuilt},
+      {"fonte=", ".nc", kBuilt},
+      {"corfnd=", "c", kBuilt},
+      {"fntsize=", "", kBuilt},
+      {"fntface=", "", kBuilt},
+      {"fntsty=", "", kBuilt},
+      {"corlnk=", "c", kBuilt},
+      {"corvzk=", "c", kBuilt},
+      {"cortxt=", "c", kBuilt},
+      {"cleartxt", "", kBuilt},
+      {"clear$", "", kBuilt},
+      {"cleartela", "c", kBuilt},
+      {"clearfunc", "c", kBuilt},
+      {"postxt=", "", kBuilt},
+      {"postxt", "", kBuilt},
+      {"lnfeed=", "", kBuilt},
+      {"btxt=", "x....c.c", kBuilt},
+      {"boxtexto=", "x....c.c", kBuilt},
+      {"linefeed", "", kBuilt},
+      {"lf", "", kBuilt},
+      {"display", "*", kBuilt},
+      {"display=", "*", kBuilt},
+      // Screen modes and layout.
+      {"modo=", "", kBuilt},
+      {"setmode=", "", kBuilt},
+      {"setfoco=", "", kBuilt},
+      {"loadpainel=", "P", kBuilt},
+      {"ldpan=", "P", kBuilt},
+      {"defmsg=", ".nnnn.nc", kBuilt},
+      {"deffnc=", ".nnnn.nc", kBuilt},
+      {"deftela=", ".nnnn.nc", kBuilt},
+      {"definput=", ".nnnn.nc", kBuilt},
+      {"defvisor=", ".nnnn.nc", kBuilt},
+      {"defpainel=", "*", kBuilt},
+      {"defweb=", "nn", kBuilt},
+      {"barratop", "", kBuilt},
+      {"telacorfnd=", "C", kBuilt},
+      {"telacortxt=", "C", kBuilt},
+      {"telafntnome=", "", kBuilt},
+      {"telafntalt=", "N", kBuilt},
+      {"altura=", "", kBuilt},
+      // Pictures.
+      {"hud=", "*", kBuilt},
+      {"masktel=", "*", kBuilt},
+      {"telpos=", "ps", kBuilt},
+      {"cleardir", "", kBuilt},
+      {"cinza=", "", kBuilt},
+      // Hotspots and exits.
+      {"linksoff=", "", kBuilt},
+      {"norte=", "s", kBuilt},
+      {"sul=", "s", kBuilt},
+      {"leste=", "s", kBuilt},
+      {"oeste=", "s", kBuilt},
+      {"entrar=", "s", kBuilt},
+      {"sair=", "s", kBuilt},
+      {"subir=", "s", kBuilt},
+      {"descer=", "s", kBuilt},
+      {"linktel=", "itnnnnnpw", kBuilt},
+      {"lnktel=", "itnnnnnpw", kBuilt},
+      {"ifdir=", ".innnnnpw", kBuilt},
+      {"linkfunc=", "itnnnnnpw", kBuilt},
+      {"lnkfnc=", "itnnnnnpw", kBuilt},
+      {"linkpainel=", "itnnnnnpw", kBuilt},
+      {"lnkpan=", "itnnnnnpw", kBuilt},
+      // The map.
+      {"loadmap=", "P", kBuilt},
+      {"defpicmap=", "", kBuilt},
+      {"picmap=", "", kBuilt},
+      {"showmap", "", kBuilt},
+      {"showmap=", "", kBuilt},
+      {"posmap=", "", kBuilt},
+      {"addmap=", "..P", kBuilt},
+      // The rain.
+      {"chuva=", "*", kBuilt},
+      // Music and sound.
+      {"playmusica", "M", kBuilt},
+      {"play", "M", kBuilt},
+      {"volume=", "", kBuilt},
+      {"playsnd", "w", kBuilt},
+      // The download page.
+      {"download", "", kBuilt},
+  };
+  return words;
+}
+
+const CommandSyntax* FindCommandSyntax(const std::string& word) {
+  static const std::unordered_map<std::string, const CommandSyntax*> index = [] {
+    std::unordered_map<std::string, const CommandSyntax*> m;
+    for (const CommandSyntax& c : CommandWords()) m.emplace(c.word, &c);
+    return m;
+  }();
+  auto it = index.find(word);
+  return it == index.end() ? nullptr : it->second;
+}
+
+}  // namespace kv

@@ -1,0 +1,156 @@
+// The map's commands: loading and building the map, its views on the
+// surfaces, showing its page and setting the page's view.
+#include <algorithm>
+
+#include "screens/script_coords.h"
+#include "world/game.h"
+#include "world/links.h"
+#include "world/map.h"
+#include "world/pictures.h"
+#include "world/screen_modes.h"
+
+namespace kv {
+
+namespace {
+
+int Coord(const Call& c, int i) { return ScriptCoord(c.IntOr(i, 0)); }
+
+// "loadmap=" picture name, saved map file.
+void LoadMap(Call& c) {
+  Game& g = G(c);
+  LoadPicture(g, c.A(1), g.d.MapJog);
+  LoadSavedMap(g, c.A(2));
+}
+
+// "addmap=" left, top, piece picture name, saved map file.
+void AddMap(Call& c) {
+  Game& g = G(c);
+  const int left = Coord(c, 1), top = Coord(c, 2);
+  // A missing piece is logged and leaves GrpTmp as it was: that is drawn.
+  LoadPicture(g, c.A(3), g.d.GrpTmp);
+  Canvas& piece = g.d.GrpTmp.pic;
+  if (!piece.Empty()) {
+    piece.MakeOpaqueFormat();
+    // Each piece says its own transparent colour in its bottom-left pixel.
+    piece.transparentColour = piece.Pixel(0, piece.Height() - 1);
+    piece.transparent = true;
+  }
+  g.d.MapJog.pic.Draw(left, top, piece);
+  SaveMap(g, c.A(4));
+}
+
+// "defpicmap=" surface, left, top, width, height.
+void DefPicMap(Call& c) {
+  MapState& m = G(c).map;
+  m.viewKeyword = c.A(1);
+  m.viewLeft = Coord(c, 2);
+  m.viewTop = Coord(c, 3);
+  m.viewWidth = ScriptSize(c.IntOr(4, 0));
+  m.viewHeight = ScriptSize(c.IntOr(5, 0));
+}
+
+// Copies the part of `src`'s rectangle that lies on `src` into `onto` at the
+// same offset from `at`; the rest of the rectangle is left as it is.
+void CopyOnMap(Canvas& onto, QPoint at, const Canvas& src, const QRect& from) {
+  const QRect part = from.intersected(QRect(0, 0, src.Width(), src.Height()));
+  if (part.isEmpty()) return;
+  onto.CopyRect(QRect(at + (part.topLeft() - from.topLeft()), part.size()), src, part);
+}
+
+// "picmap=" map x, map y: that part of the map in the map view, framed in
+// black, and the view becomes a hotspot that opens the map page.
+void PicMap(Call& c) {
+  Game& g = G(c);
+  MapState& m = g.map;
+  m.lastX = c.Empty(1) ? m.lastX : Coord(c, 1);
+  m.lastY = c.Empty(2) ? m.lastY : Coord(c, 2);
+  Surface s;
+  if (!SurfaceOfKeyword(m.viewKeyword, s) || s == Surface::Md3) return;
+  Canvas& onto = BufferOf(g.d, s);
+  const QRect view(m.viewLeft, m.viewTop, m.viewWidth, m.viewHeight);
+  const QRect frame = view.adjusted(-1, -1, 1, 1);
+  if (!onto.clearBrush) onto.FillRect(frame);
+  onto.pen = kBlack;
+  onto.FrameRect(frame);
+  CopyOnMap(onto, view.topLeft(), g.d.MapJog.pic, QRect(QPoint(m.lastX, m.lastY), view.size()));
+  AddHotspot(g, s, "", "picFmap", view.left(), view.top(), view.width(), view.height(), 1, "", "");
+}
+
+// The player's place on the map is the marker's point as "posmap=" put it;
+// the page is scrolled to show it in the middle, as far as the map reaches,
+// and that becomes the page's view. Clicks are not shifted for it.
+void CentreOnMarker(Game& g) {
+  Display& d = g.d;
+  MapState& m = g.map;
+  const int px = ScriptCoord(m.markerLeft) + ScriptCoord(m.scrollX);
+  const int py = ScriptCoord(m.markerTop) + ScriptCoord(m.scrollY);
+  const int offsetX = (ScriptSize(d.Abok1.width) - d.Voce.width) / 2;
+  const int offsetY = (ScriptSize(d.Abok1.height) - d.Voce.height) / 2;
+  m.scrollX = std::clamp(px - offsetX, 0, MostMapScrollX(g));
+  m.scrollY = std::clamp(py - offsetY, 0, MostMapScrollY(g));
+  m.markerLeft = px - m.scrollX;
+  m.markerTop = py - m.scrollY;
+  ScrollMap(g, m.scrollX, m.scrollY);
+  d.Voce.left = px;
+  d.Voce.top = py;
+}
+
+void ShowMapOn(Game& g) {
+  Display& d = g.d;
+  d.Input.visible = false;
+  d.Abok1.activePage = kPageMapa;
+  d.Abok1.height = d.Sbc1.height;
+  d.Abok1.width = d.Sbc1.width;
+  g.DeliverPendingEvents();
+  CentreOnMarker(g);
+}
+
+// Back to the page of the screen mode, laid out as a mode switch does.
+void ShowMapOff(Game& g) {
+  Display& d = g.d;
+  const GameSession& s = g.s;
+  auto number = [&s](int line) { return ScriptCoord(s.DefInt(line)); };
+  ShowModePage(g);
+  if (s.mode == "0") {
+    d.Input.visible = s.DefOn(def::InputShown);
+    d.Abok1.height = number(def::ScreenHeight);
+  } else if (s.mode == "1") {
+    d.Msg.visible = s.DefOn(def::MsgShown);
+    d.Input.visible = s.DefOn(def::InputShown);
+    d.Abok1.height = number(def::ScreenHeight);
+  } else if (s.mode == "2") {
+    d.Input.visible = false;
+    d.Abok1.width = number(def::ScreenWidth);
+    d.Abok1.height = number(def::InputTop) + number(def::InputHeight) - ScriptCoord(d.Abok1.top);
+  } else if (s.mode == "3") {
+    d.Abok1.width = number(def::Mode3Width);
+    d.Abok1.height = number(def::Mode3Height);
+  }
+}
+
+// "showmap" and "showmap=": "on" or "off"; anything else does nothing.
+void ShowMap(Call& c) {
+  if (c.A(1) == "on") ShowMapOn(G(c));
+  else if (c.A(1) == "off") ShowMapOff(G(c));
+}
+
+// "posmap=" marker left, marker top, horizontal and vertical scroll.
+void PosMap(Call& c) {
+  MapState& m = G(c).map;
+  m.markerLeft = Coord(c, 1);
+  m.markerTop = Coord(c, 2);
+  m.scrollX = Coord(c, 3);
+  m.scrollY = Coord(c, 4);
+}
+
+const Command kMapCommands[] = {
+    {"loadmap=", LoadMap},     {"addmap=", AddMap},   {"defpicmap=", DefPicMap},
+    {"picmap=", PicMap},       {"showmap", ShowMap},  {"showmap=", ShowMap},
+    {"posmap=", PosMap},
+};
+
+}  // namespace
+
+void RegisterMapCommands(Dispatch& d) { d.Register(kMapCommands); }
+
+}  // namespace kv
