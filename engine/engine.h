@@ -103,6 +103,12 @@ class Engine {
     const Lines* table;
   };
   void SaveTables(const std::vector<TableFile>& files);
+  // One game file written whole (engine/saves.h), unless it holds these
+  // bytes already. Fails as SaveBytes does; a refused name fails before
+  // anything is written.
+  void SaveGameFile(const std::string& name, std::string bytes);
+  // True when a game file still holds what this program last read or wrote.
+  bool GameFileKept(const std::string& name);
 
   // A run that executes more statements than this ends with an error (the
   // setting `statement_limit`), so that a script that loops for ever cannot

@@ -89,6 +89,11 @@ bool GameFileStore::Holds(const std::string& path, std::string_view bytes) {
          StillHolds(path, it->second.file);
 }
 
+bool GameFileStore::Kept(const std::string& path) {
+  auto it = files_.find(path);
+  return it != files_.end() && StillHolds(path, it->second.file);
+}
+
 void GameFileStore::Wrote(const std::string& path, std::string bytes) {
   Entry& e = files_[path];
   e = Entry();

@@ -45,6 +45,8 @@ class GameFileStore {
   // or wrote them.
   bool Holds(const std::string& path, std::string_view bytes);
   void Wrote(const std::string& path, std::string bytes);
+  // True when the file still holds what this program last read or wrote.
+  bool Kept(const std::string& path);
   void Forget(const std::string& path) { files_.erase(path); }
 
  private:

@@ -7,6 +7,12 @@
 
 namespace kv {
 
+namespace {
+[[noreturn]] void FailOutsideFolder(const std::string& name) {
+  throw EngineError("O arquivo \"" + name + "\" n\xE3o foi gravado: o nome sai da pasta do jogo");
+}
+}  // namespace
+
 Lines Engine::RegisterFileLines() const {
   Lines out;
   out.reserve(s.regs.size());
@@ -19,9 +25,7 @@ void Engine::SaveTables(const std::vector<TableFile>& files) {
   set.reserve(files.size());
   for (const TableFile& f : files) {
     const std::string path = GameFile(f.name);
-    if (path.empty())
-      throw EngineError("O arquivo \"" + f.name +
-                        "\" n\xE3o foi gravado: o nome sai da pasta do jogo");
+    if (path.empty()) FailOutsideFolder(f.name);
     // One file named twice (the program's and the game's definitions are
     // one file when the game is named after the program) is written once.
     bool again = false;
@@ -40,6 +44,24 @@ void Engine::SaveTables(const std::vector<TableFile>& files) {
     throw;
   }
   for (SaveFile& f : changed) files_.Wrote(f.path, std::move(f.bytes));
+}
+
+void Engine::SaveGameFile(const std::string& name, std::string bytes) {
+  const std::string path = GameFile(name);
+  if (path.empty()) FailOutsideFolder(name);
+  if (files_.Holds(path, bytes)) return;
+  try {
+    SaveBytes(path, bytes);
+  } catch (...) {
+    files_.Forget(path);
+    throw;
+  }
+  files_.Wrote(path, std::move(bytes));
+}
+
+bool Engine::GameFileKept(const std::string& name) {
+  const std::string path = GameFile(name);
+  return !path.empty() && files_.Kept(path);
 }
 
 void Engine::SaveRun() {
