@@ -69,6 +69,7 @@ void Engine::RunScript(const std::string& name) {
 void Engine::RunNow(const std::string& requested) {
   if (!StartRun(requested)) return;
   inRun_ = true;
+  statements_ = 0;
   s.returnScript.clear();
   s.returnLine = -1;
 
@@ -89,14 +90,13 @@ void Engine::RunNow(const std::string& requested) {
   if (onRunStart) onRunStart(name);
   FetchGameFile(name + ".scx");
   // A script that does not exist runs the lines already loaded again.
-  if (ScriptExists(name)) LoadScript(name);
+  LoadScriptIfThere(name);
 
   for (s.lineIndex = 0; s.lineIndex < static_cast<int>(s.script.size()); ++s.lineIndex)
     exec.ExecuteLine(s.script[s.lineIndex]);
 
   FinishRunScreens();
-  SaveRegisters();
-  SaveObjectTable();
+  SaveRun();
   FinishRunAfterSave();
   inRun_ = false;
 }
@@ -110,22 +110,12 @@ void Engine::Jump(const std::string& label) {
 
 void Engine::EndRun() { s.lineIndex = static_cast<int>(s.script.size()) + 10; }
 
-Lines Engine::RegisterFileLines() const {
-  // A register that holds a line break is stored with "§", the code that
-  // means a line break, so that it stays one line of the file and the
-  // registers after it keep their places.
-  Lines out = s.regs;
-  const std::string section(1, kSection);
-  for (std::string& r : out) {
-    if (r.find_first_of("\r\n") == std::string::npos) continue;
-    r = ReplaceAll(ReplaceAll(ReplaceAll(r, "\r\n", section), "\r", section), "\n", section);
-  }
-  return out;
+void Engine::CountStatement() {
+  if (++statements_ <= statementLimit) return;
+  throw EngineError("O script \"" + s.scriptName + "\" executou mais de " +
+                    IntText(statementLimit) +
+                    " comandos numa s\xF3 execu\xE7\xE3o: la\xE7o sem fim?");
 }
-
-void Engine::SaveRegisters() { SaveLines(GameFile(s.gameName + ".rgs"), RegisterFileLines()); }
-
-void Engine::SaveObjectTable() { SaveLines(GameFile(s.gameName + ".obx"), s.objx); }
 
 int Engine::Random(int m) {
   if (m <= 0) return 0;
@@ -135,20 +125,40 @@ int Engine::Random(int m) {
 
 // --- Game files ------------------------------------------------------------
 
+bool IsGameFileName(std::string_view name) {
+  static constexpr std::string_view kSeparatorsAndNul("/\\\0", 3);
+  return !name.empty() && name.find_first_of(kSeparatorsAndNul) == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
+}
+
+std::string Engine::GameFile(const std::string& name) const {
+  return IsGameFileName(name) ? s.GamePath(name) : std::string();
+}
+
 bool Engine::GameFileExists(const std::string& name) const { return FileExists(GameFile(name)); }
 
 void Engine::FetchGameFile(const std::string& name) {
-  if (s.DefOn(def::Online)) FetchFile(name);
+  if (s.DefOn(def::Online) && IsGameFileName(name)) FetchFile(name);
 }
 
 bool Engine::ReadGameFile(const std::string& name, Lines& out, Fetch fetch) {
   if (fetch == Fetch::IfOnline) FetchGameFile(name);
-  return ReadLines(GameFile(name), out);
+  std::shared_ptr<const Lines> lines;
+  if (!files_.Lines(GameFile(name), lines)) return false;
+  out = *lines;
+  return true;
+}
+
+std::shared_ptr<const Lines> Engine::KeptGameFile(const std::string& name, Fetch fetch) {
+  if (fetch == Fetch::IfOnline) FetchGameFile(name);
+  std::shared_ptr<const Lines> lines;
+  // A refused name fails as a missing file does, naming what was asked for.
+  if (!files_.Lines(GameFile(name), lines)) FailOpen(s.GamePath(name));
+  return lines;
 }
 
 Lines Engine::LoadGameFile(const std::string& name, Fetch fetch) {
-  if (fetch == Fetch::IfOnline) FetchGameFile(name);
-  return LoadLines(GameFile(name));
+  return *KeptGameFile(name, fetch);
 }
 
 // --- Scripts ---------------------------------------------------------------
@@ -156,14 +166,20 @@ Lines Engine::LoadGameFile(const std::string& name, Fetch fetch) {
 bool Engine::ScriptExists(const std::string& name) const { return GameFileExists(name + ".scx"); }
 
 void Engine::LoadScript(const std::string& name) {
-  s.script = LoadGameFile(name + ".scx", Fetch::IfOnline);
+  const std::string file = name + ".scx";
+  FetchGameFile(file);
+  // Kept in memory with its labels: read again only when it changed.
+  if (!files_.Script(GameFile(file), s.script)) FailOpen(s.GamePath(file));
 }
 
-int Engine::FindLabel(const std::string& label) const {
-  const std::string wanted = ":" + label;
-  for (size_t i = 0; i < s.script.size(); ++i)
-    if (Trim(s.script[i]) == wanted) return static_cast<int>(i);
-  return -1;
+int Engine::FindLabel(const std::string& label) const { return s.script.FindLabel(label); }
+
+void Engine::LoadScriptIfThere(const std::string& name) {
+  const std::string file = name + ".scx";
+  FetchGameFile(file);
+  if (files_.Script(GameFile(file), s.script)) return;
+  // There but unreadable fails as a load does.
+  if (GameFileExists(file)) FailOpen(s.GamePath(file));
 }
 
 namespace {
@@ -182,7 +198,7 @@ void SplitTableLine(const std::string& line, std::string& phrase, std::string& s
 
 std::string Engine::FindCommandScript(const std::string& phrase) {
   std::string p, sc;
-  for (const std::string& line : LoadGameFile(s.commandTable + ".scx", Fetch::IfOnline)) {
+  for (const std::string& line : *KeptGameFile(s.commandTable + ".scx", Fetch::IfOnline)) {
     SplitTableLine(line, p, sc);
     if (Trim(p) == phrase) return Trim(sc);
   }
@@ -192,7 +208,7 @@ std::string Engine::FindCommandScript(const std::string& phrase) {
 std::string Engine::SuggestCommands(const std::string& first, const std::string& second) {
   std::string out, p, sc;
   int made = 0;
-  for (const std::string& line : LoadGameFile(s.commandTable + ".scx", Fetch::IfOnline)) {
+  for (const std::string& line : *KeptGameFile(s.commandTable + ".scx", Fetch::IfOnline)) {
     SplitTableLine(line, p, sc);
     if (p.empty() || p[0] == '/' || made >= 12) continue;
     if (first.empty()) continue;

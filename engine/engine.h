@@ -10,9 +10,12 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/dispatch.h"
 #include "engine/executor.h"
+#include "engine/game_files.h"
 #include "engine/session.h"
 
 namespace kv {
@@ -49,7 +52,9 @@ class Engine {
   // table, object files and the four game files) are fetched before they
   // are read; pictures, sounds and the rest are read as they lie.
   enum class Fetch { No, IfOnline };
-  std::string GameFile(const std::string& name) const { return s.GamePath(name); }
+  // The path of a game file; empty for a name that `IsGameFileName` refuses,
+  // which every reader then takes for a missing file.
+  std::string GameFile(const std::string& name) const;
   bool GameFileExists(const std::string& name) const;
   // Asks for a fresh copy from the content server when online mode is on.
   void FetchGameFile(const std::string& name);
@@ -80,13 +85,37 @@ class Engine {
   void Jump(const std::string& label);  // "goto"
   void EndRun();                        // "fim"
 
-  // Saves of the end of every run.
+  // Saves (engine/game_saves.cpp). Every table is written as its file holds
+  // it: a line break inside an entry is stored as "§", so that every entry
+  // stays one line and a file never has more lines than its table.
+  //
+  // The save of the end of every run (and of "reset objs"): the register
+  // file and the object table, as one set (engine/saves.h).
+  void SaveRun();
   void SaveRegisters();
-  // The register table as its file holds it: a line break inside a register
-  // is stored as "§", so that every register stays one line. Every save of
-  // the register file writes these lines.
-  Lines RegisterFileLines() const;
   void SaveObjectTable();
+  // The register table as its file holds it.
+  Lines RegisterFileLines() const;
+  // Tables written as one set; `name` is a game file's name. A name that
+  // `IsGameFileName` refuses fails with an error before anything is written.
+  struct TableFile {
+    std::string name;
+    const Lines* table;
+  };
+  void SaveTables(const std::vector<TableFile>& files);
+  // One game file written whole (engine/saves.h), unless it holds these
+  // bytes already. Fails as SaveBytes does; a refused name fails before
+  // anything is written.
+  void SaveGameFile(const std::string& name, std::string bytes);
+  // True when a game file still holds what this program last read or wrote.
+  bool GameFileKept(const std::string& name);
+
+  // A run that executes more statements than this ends with an error (the
+  // setting `statement_limit`), so that a script that loops for ever cannot
+  // hang the program.
+  long long statementLimit = 10000000;
+  // Counts a statement of the current run; fails beyond the limit.
+  void CountStatement();
 
   // Draws 0..m inclusive from the generator seeded at start-up.
   int Random(int m);
@@ -135,9 +164,22 @@ class Engine {
  private:
   bool busy_ = false;   // an action is in progress
   bool inRun_ = false;  // a script run is in progress
+  long long statements_ = 0;  // executed in the current run
+  // What is kept of the game files read and written (engine/game_files.h).
+  GameFileStore files_;
+  // Loads the script when its file exists (the runner's load).
+  void LoadScriptIfThere(const std::string& name);
+  // The lines of a game file kept in memory, fetched first when online;
+  // fails with the open error.
+  std::shared_ptr<const Lines> KeptGameFile(const std::string& name, Fetch fetch);
   std::deque<std::function<void()>> queue_;
   std::mt19937 rng_;
 };
+
+// A game file's name names a file of the game folder and nothing else: a
+// name holding a path separator ("/" or "\\"), "..", or a NUL is refused,
+// and so is an empty one.
+bool IsGameFileName(std::string_view name);
 
 // Empties the registers below the register count ("reset regs").
 void ResetRegisters(GameSession& s);

@@ -116,6 +116,7 @@ void StatementExecutor::ExecuteLine(const std::string& text) {
     if (depth_ > kMaxNesting)
       throw EngineError("Desvios encadeados demais (mais de " + IntText(kMaxNesting) +
                         ") no script \"" + s.scriptName + "\": la\xE7o sem fim?");
+    engine_.CountStatement();
     Execute(line, at, written);
   } catch (EngineError& e) {
     if (e.where.empty()) e.where = script + ":" + IntText(at + 1) + ": " + written;
@@ -157,6 +158,7 @@ void StatementExecutor::Execute(std::string& line, int& at, std::string& written
     line = Trim(s.script[s.lineIndex]);
     at = s.lineIndex;
     written = line;
+    engine_.CountStatement();
   }
 
   // A command line: the word up to the first blank, then up to nine arguments.

@@ -246,6 +246,44 @@ TEST_F(Flow, AFailureEndsTheRun) {
   EXPECT_EQ(e.reportedErrors.size(), 1u);
 }
 
+// A script that loops for ever is ended by the statement limit, with an
+// error that names the script and the line; what it changed before stays,
+// and the run is not saved.
+TEST_F(Flow, ARunBeyondTheStatementLimitEndsWithAnError) {
+  e.statementLimit = 1000;
+  struct {
+    std::vector<std::string> script;
+    std::vector<std::string> wheres;  // the lines of the loop, counted from 1
+  } cases[] = {
+      {{"reg= 2,0", ":a", "reg+ 2,1", "goto a"}, {"t:3: reg+ 2,1", "t:4: goto a"}},
+      {{"reg= 2,0", "reg+ 2,1", "script t"}, {"t:2: reg+ 2,1", "t:3: script t"}},  // itself
+      {{"reg= 2,0", ":a", "reg+ 2,1", "'x'", "goto a"},
+       {"t:3: reg+ 2,1", "t:4: 'x'", "t:5: goto a"}},
+      {{"reg= 2,0", ":a", "reg+ 2,1", "ifreg> 2,-1,a"}, {"t:3: reg+ 2,1", "t:4: ifreg> 2,-1,a"}},
+  };
+  for (const auto& c : cases) {
+    Script("t", c.script);
+    RemoveFile(dir / "kelvoria.rgs");
+    e.reportedErrors.clear();
+    e.reportedPlaces.clear();
+    Run("t");
+    ASSERT_EQ(e.reportedErrors.size(), 1u) << c.script.back();
+    EXPECT_NE(e.reportedErrors[0].find("\"t\""), std::string::npos) << e.reportedErrors[0];
+    EXPECT_NE(e.reportedErrors[0].find("1000"), std::string::npos) << e.reportedErrors[0];
+    EXPECT_NE(std::find(c.wheres.begin(), c.wheres.end(), e.reportedPlaces[0]), c.wheres.end())
+        << e.reportedPlaces[0];
+    EXPECT_GT(std::stoi(Reg(2)), 100) << c.script.back();
+    EXPECT_FALSE(FileExists(dir / "kelvoria.rgs"));
+  }
+  // The count starts again with every run: a long run inside the limit is fine.
+  Script("t", {"reg= 2,0", ":a", "reg+ 2,1", "ifreg< 2,300,a"});
+  e.reportedErrors.clear();
+  Run("t");
+  Run("t");
+  EXPECT_TRUE(e.reportedErrors.empty());
+  EXPECT_EQ(Reg(2), "300");
+}
+
 TEST_F(Flow, AFailedSaveAtTheEndOfARunIsReported) {
   // A folder where the register file should be: the save cannot replace it.
   ASSERT_EQ(mkdir((dir / "kelvoria.rgs").c_str(), 0755), 0);

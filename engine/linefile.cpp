@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "engine/errors.h"
+#include "engine/executor.h"
+#include "engine/saves.h"
 
 namespace kv {
 
@@ -35,8 +37,25 @@ bool FileExists(const std::string& path) {
 
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
-bool ReadBytes(const std::string& path, std::string& out) {
-  // One open, one fstat and one read: scripts are read on every run.
+namespace {
+void FillStamp(const struct stat& st, FileStamp& out) {
+  out.dev = st.st_dev;
+  out.ino = st.st_ino;
+  out.size = st.st_size;
+  out.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  out.ctimeNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+}
+}  // namespace
+
+bool StampOf(const std::string& path, FileStamp& out) {
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  FillStamp(st, out);
+  return true;
+}
+
+bool ReadBytes(const std::string& path, std::string& out, FileStamp* stamp) {
+  // One open, one fstat and one read.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
@@ -44,6 +63,7 @@ bool ReadBytes(const std::string& path, std::string& out) {
     close(fd);
     return false;
   }
+  if (stamp) FillStamp(st, *stamp);
   std::string bytes;
   bytes.resize(static_cast<size_t>(st.st_size));
   size_t got = 0;
@@ -76,61 +96,9 @@ Lines LoadLines(const std::string& path) {
   return lines;
 }
 
-namespace {
-[[noreturn]] void FailWrite(const std::string& path, int err) {
-  throw EngineError("N\xE3o foi poss\xEDvel gravar o arquivo \"" + path + "\": " +
-                    std::strerror(err));
-}
+void SaveBytes(const std::string& path, std::string_view bytes) { SaveOne(path, bytes); }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-}  // namespace
-
-void SaveBytes(const std::string& path, std::string_view bytes) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string tmpl = folder + "." + base + ".XXXXXX";
-  int fd = mkstemp(tmpl.data());
-  if (fd < 0) FailWrite(path, errno);
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-  int err = errno;
-  // Keep the permissions an existing file had; new files get the usual ones.
-  struct stat st;
-  mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  if (ok) fchmod(fd, mode);
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && rename(tmpl.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    unlink(tmpl.c_str());
-    FailWrite(path, err);
-  }
-  int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
-}
-
-void SaveLines(const std::string& path, const Lines& lines) {
+std::string LinesBytes(const Lines& lines) {
   size_t total = 0;
   for (const auto& l : lines) total += l.size() + 2;
   std::string content;
@@ -139,7 +107,38 @@ void SaveLines(const std::string& path, const Lines& lines) {
     content += l;
     content += "\r\n";
   }
-  SaveBytes(path, content);
+  return content;
 }
+
+std::string EntryWithoutLineBreaks(const std::string& entry) {
+  std::string out;
+  out.reserve(entry.size());
+  for (size_t i = 0; i < entry.size(); ++i) {
+    const char ch = entry[i];
+    if (ch == '\r' || ch == '\n') {
+      out += kSection;
+      if (ch == '\r' && i + 1 < entry.size() && entry[i + 1] == '\n') ++i;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string TableBytes(const Lines& table) {
+  size_t total = 0;
+  for (const auto& l : table) total += l.size() + 2;
+  std::string content;
+  content.reserve(total);
+  // Only an entry that holds a line break is copied.
+  for (const auto& l : table) {
+    if (l.find_first_of("\r\n") == std::string::npos) content += l;
+    else content += EntryWithoutLineBreaks(l);
+    content += "\r\n";
+  }
+  return content;
+}
+
+void SaveLines(const std::string& path, const Lines& lines) { SaveBytes(path, LinesBytes(lines)); }
 
 }  // namespace kv

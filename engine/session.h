@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "engine/script_lines.h"
 #include "engine/strings.h"
 
 namespace kv {
@@ -57,7 +58,8 @@ struct GameSession {
   std::string gameFolderUrl;  // "file:///..." form for web pages
 
   // Tables.
-  Lines defs, script, regs, objs, objx, objtsClk, webTxt, memo3;
+  Lines defs, regs, objs, objx, objtsClk, webTxt, memo3;
+  ScriptLines script;  // the script being run, its labels indexed
   std::string closingTags;  // of the web page being built
 
   int registerCount = 250;

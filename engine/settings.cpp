@@ -40,6 +40,9 @@ Settings ReadSettings(const std::string& path) {
     int mib = 0;
     if (key == "download_limit_mib" && TryParseInt(value, mib) && mib > 0)
       st.downloadLimit = int64_t{mib} << 20;
+    int statements = 0;
+    if (key == "statement_limit" && TryParseInt(value, statements) && statements > 0)
+      st.statementLimit = statements;
     if (key == "sound") ReadSwitch(value, st.sound);
     if (key == "music") ReadSwitch(value, st.music);
   }

@@ -25,6 +25,10 @@ struct Settings {
   // Largest answer accepted from the server, in bytes (`download_limit_mib`,
   // in MiB; a value that is no positive number keeps the default).
   int64_t downloadLimit = int64_t{64} << 20;
+  // Statements one script run may execute before it is ended with an error
+  // (`statement_limit`; a value that is no positive number keeps the
+  // default).
+  long long statementLimit = 10000000;
   // The player's mute switches (`sound`, `music`: on or off, any case; any
   // other value keeps the default).
   bool sound = true;  // sounds and clicks

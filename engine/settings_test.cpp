@@ -39,6 +39,26 @@ TEST(Settings, NetworkSettingsWithDefaults) {
   }
 }
 
+TEST(Settings, TheStatementLimit) {
+  ScratchFolder dir;
+  EXPECT_EQ(Settings().statementLimit, 10000000);
+  const struct {
+    const char* file;
+    long long limit;
+  } cases[] = {
+      {"statement_limit = 250000\n", 250000},
+      {"statement_limit = 0\n", 10000000},        // no limit at all is no choice
+      {"statement_limit = -5\n", 10000000},
+      {"statement_limit = muitos\n", 10000000},
+      {"statement_limit = 99999999999\n", 10000000},  // beyond a 32-bit number
+      {"statement_limit =\n", 10000000},
+  };
+  for (const auto& c : cases) {
+    SaveBytes(dir / "kelvoria.cfg", c.file);
+    EXPECT_EQ(ReadSettings(dir / "kelvoria.cfg").statementLimit, c.limit) << c.file;
+  }
+}
+
 TEST(Settings, FileValuesOverrideDefaultsAndMissingKeysKeepThem) {
   ScratchFolder dir;
   const std::string path = dir / "kelvoria.cfg";

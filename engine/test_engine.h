@@ -29,9 +29,10 @@ class ScratchFolder {
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + name; }
   // Names of the files in the folder, sorted.
-  std::vector<std::string> Files() const {
+  std::vector<std::string> Files() const { return FilesOf(path_); }
+  static std::vector<std::string> FilesOf(const std::string& folder) {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(path_))
+    for (const auto& e : std::filesystem::directory_iterator(folder))
       out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;

@@ -3,15 +3,87 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <cstdio>
+#include <optional>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "engine/strings.h"
+#include "screens/limits.h"
 
 namespace kv {
 
+namespace {
+
+// The part of the rectangle (x, y, w, h) that lies on a picture of
+// width x height, worked out without overflow for any numbers.
+QRect Visible(long long x, long long y, long long w, long long h, int width, int height) {
+  const long long left = std::max(0LL, x), top = std::max(0LL, y);
+  const long long right = std::min<long long>(width, x + w);
+  const long long bottom = std::min<long long>(height, y + h);
+  if (right <= left || bottom <= top) return QRect();
+  return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+               static_cast<int>(bottom - top));
+}
+
+// A stretch whose whole result would be larger than this is worked out for
+// the visible part only (a script may ask for any size).
+constexpr long long kMaxWholeStretch = 1LL << 22;
+
+// Copies a row of pixels, made opaque, leaving out those of the key colour
+// (the place pictures of every run go through here).
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) int KeyedRowAvx2(const QRgb* in, QRgb* out, int n, QRgb key) {
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i p =
+        _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), opaque);
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+    const __m256i isKey = _mm256_cmpeq_epi32(p, keys);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(p, old, isKey));
+  }
+  return i;
+}
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// The metrics of the font last measured with: a canvas measures word after
+// word in one font, and making the metrics costs more than measuring.
+// Kept for the life of the program (never destroyed, so never after the
+// toolkit's own fonts are gone); only the user-interface thread draws.
+const QFontMetrics& MetricsOf(const FontSpec& f) {
+  struct Last {
+    FontSpec font;
+    std::optional<QFontMetrics> metrics;
+  };
+  static Last* last = new Last;
+  if (!last->metrics || !(last->font == f)) {
+    last->metrics.emplace(ToQFont(f));
+    last->font = f;
+  }
+  return *last->metrics;
+}
+
+void KeyedRow(const QRgb* in, QRgb* out, int n, QRgb key) {
+  int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (kHasAvx2) i = KeyedRowAvx2(in, out, n, key);
+#endif
+  for (; i < n; ++i) {
+    const QRgb p = in[i] | 0xFF000000u;
+    if (p != key) out[i] = p;
+  }
+}
+
+}  // namespace
+
 int PointsToPixels(int points) {
   // Sizes in points are pixels at 96 dots per inch, rounded (16 pt = 21 px).
-  int px = (points * 96 + (points >= 0 ? 36 : -36)) / 72;
-  return px < 1 ? 1 : px;
+  const long long pt = ClampFontPoints(points);
+  const long long px = (pt * 96 + (pt >= 0 ? 36 : -36)) / 72;
+  return px < 1 ? 1 : static_cast<int>(px);
 }
 
 QFont ToQFont(const FontSpec& f) {
@@ -41,6 +113,7 @@ std::string HexColour(QRgb c) {
 void Canvas::SetSize(int w, int h) {
   w = std::max(0, w);
   h = std::max(0, h);
+  CheckSurfaceSize(w, h);
   if (!image.isNull() && image.width() == w && image.height() == h &&
       image.format() == QImage::Format_RGB32)
     return;
@@ -79,14 +152,16 @@ void Canvas::Draw(int x, int y, const Canvas& src) {
                  ? src.image
                  : src.image.convertToFormat(QImage::Format_RGB32);
   const QRgb key = src.transparentColour | 0xFF000000;
-  const int x0 = std::max(0, -x), y0 = std::max(0, -y);
-  const int x1 = std::min(s.width(), image.width() - x);
-  const int y1 = std::min(s.height(), image.height() - y);
-  for (int sy = y0; sy < y1; ++sy) {
-    const QRgb* in = reinterpret_cast<const QRgb*>(s.constScanLine(sy));
-    QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(sy + y));
-    for (int sx = x0; sx < x1; ++sx)
-      if ((in[sx] | 0xFF000000) != key) out[sx + x] = in[sx] | 0xFF000000;
+  // The source rows and columns that land on the picture (64-bit, so that
+  // any x and y are safe).
+  const QRect on = Visible(x, y, s.width(), s.height(), image.width(), image.height());
+  if (on.isEmpty()) return;
+  const int x0 = static_cast<int>(on.left() - static_cast<long long>(x));
+  const int y0 = static_cast<int>(on.top() - static_cast<long long>(y));
+  for (int row = 0; row < on.height(); ++row) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(s.constScanLine(y0 + row)) + x0;
+    QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(on.top() + row)) + on.left();
+    KeyedRow(in, out, on.width(), key);
   }
 }
 
@@ -97,10 +172,28 @@ void Canvas::StretchDraw(const QRect& r, const Canvas& src) {
     return;
   }
   Canvas scaled;
-  scaled.image = src.image.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
   scaled.transparent = src.transparent;
   scaled.transparentColour = src.transparentColour;
-  Draw(r.x(), r.y(), scaled);
+  if (static_cast<long long>(r.width()) * r.height() <= kMaxWholeStretch) {
+    scaled.image = src.image.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    Draw(r.x(), r.y(), scaled);
+    return;
+  }
+  // A huge stretch: only the part that lands on this picture is scaled, so
+  // the work and the memory are bounded by the picture's own size.
+  const QRect on = Visible(r.x(), r.y(), r.width(), r.height(), Width(), Height());
+  if (on.isEmpty()) return;
+  scaled.image = QImage(on.size(), QImage::Format_RGB32);
+  scaled.image.fill(kWhite);
+  QPainter p(&scaled.image);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.setTransform(QTransform::fromScale(static_cast<qreal>(r.width()) / src.Width(),
+                                       static_cast<qreal>(r.height()) / src.Height()) *
+                 QTransform::fromTranslate(static_cast<qreal>(r.x()) - on.x(),
+                                           static_cast<qreal>(r.y()) - on.y()));
+  p.drawImage(QPoint(0, 0), src.image.convertToFormat(QImage::Format_RGB32));
+  p.end();
+  Draw(on.x(), on.y(), scaled);
 }
 
 void Canvas::CopyRect(const QRect& dst, const Canvas& src, const QRect& srcRect) {
@@ -111,33 +204,41 @@ void Canvas::CopyRect(const QRect& dst, const Canvas& src, const QRect& srcRect)
   p.drawImage(dst, src.image, srcRect);
 }
 
-void Canvas::TextOut(int x, int y, const std::string& text) {
-  if (image.isNull() || text.empty()) return;
+void Canvas::TextOut(int x, int y, const std::string& text, int bottom) {
+  if (image.isNull() || text.empty() || bottom <= 0) return;
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
   MakeOpaqueFormat();
   QPainter p(&image);
-  QFont f = ToQFont(font);
-  p.setFont(f);
-  QFontMetrics fm(f);
+  if (bottom < Height()) p.setClipRect(QRect(0, 0, Width(), bottom));
+  p.setFont(ToQFont(font));
+  const QFontMetrics& fm = MetricsOf(font);
   QString t = ToQt(text);
   if (!clearBrush)
-    p.fillRect(QRect(x, y, fm.horizontalAdvance(t), fm.height()), QColor::fromRgb(brush));
+    p.fillRect(QRect(x, y, std::min(fm.horizontalAdvance(t), kMaxCoordinate), fm.height()),
+               QColor::fromRgb(brush));
   p.setPen(QColor::fromRgb(font.colour));
   p.drawText(x, y + fm.ascent(), t);
 }
 
 int Canvas::TextWidth(const std::string& text) const {
-  return QFontMetrics(ToQFont(font)).horizontalAdvance(ToQt(text));
+  return MetricsOf(font).horizontalAdvance(ToQt(text));
 }
 
 int Canvas::TextHeight(const std::string& text) const {
   (void)text;
-  return QFontMetrics(ToQFont(font)).height();
+  return MetricsOf(font).height();
 }
 
-void Canvas::Line(int x1, int y1, int x2, int y2) {
-  if (image.isNull()) return;
+void Canvas::Line(int x1, int y1, int x2, int y2, int bottom) {
+  if (image.isNull() || bottom <= 0) return;
+  x1 = ClampCoordinate(x1);
+  y1 = ClampCoordinate(y1);
+  x2 = ClampCoordinate(x2);
+  y2 = ClampCoordinate(y2);
   MakeOpaqueFormat();
   QPainter p(&image);
+  if (bottom < Height()) p.setClipRect(QRect(0, 0, Width(), bottom));
   p.setPen(QPen(QColor::fromRgb(pen), 1));
   // The end point is not drawn, as with the usual line-to.
   if (x1 == x2 && y1 == y2) return;
@@ -145,7 +246,7 @@ void Canvas::Line(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::FrameRect(const QRect& r) {
-  if (image.isNull()) return;
+  if (image.isNull() || r.width() > kMaxCoordinate || r.height() > kMaxCoordinate) return;
   MakeOpaqueFormat();
   QPainter p(&image);
   p.setPen(QPen(QColor::fromRgb(pen), 1));

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <climits>
 #include <string>
 
 namespace kv {
@@ -62,10 +63,11 @@ class Canvas {
   void Draw(int x, int y, const Canvas& src);
   void StretchDraw(const QRect& r, const Canvas& src);
   void CopyRect(const QRect& dst, const Canvas& src, const QRect& srcRect);
-  void TextOut(int x, int y, const std::string& text);
+  // Text and lines draw nothing at or below the row `bottom`.
+  void TextOut(int x, int y, const std::string& text, int bottom = INT_MAX);
   int TextWidth(const std::string& text) const;
   int TextHeight(const std::string& text) const;
-  void Line(int x1, int y1, int x2, int y2);  // pen colour, one pixel wide
+  void Line(int x1, int y1, int x2, int y2, int bottom = INT_MAX);  // pen colour, one pixel
   void FrameRect(const QRect& r);             // outline with the pen
   QRgb Pixel(int x, int y) const;
 };

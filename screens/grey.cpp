@@ -140,6 +140,7 @@ void GreyPixels(QImage& image, const QRect& area, int level) {
 void TintPixels(QImage& image, const QRect& area, int colour, int level) {
   const QRect a = area.intersected(image.rect());
   if (a.isEmpty()) return;
+  level = std::clamp(level, -256, 256);  // beyond that the lower bound is below 0 anyway
   // A channel c becomes the limit L when above it, then L - level when below
   // that (level > 0 only): c := max(min(c, L), L - level), held in 0 ... 255.
   const int limit[3] = {colour / 65536, colour % 65536 / 256, colour % 256};

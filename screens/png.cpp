@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "screens/limits.h"
 #include "screens/png.h"
 
 namespace kv {
@@ -131,7 +132,13 @@ bool DecodePng(PngRead& r) {
   if (setjmp(png_jmpbuf(r.png))) return false;
 
   png_init_io(r.png, r.file);
+  // A header that declares more than a picture may have fails in libpng
+  // itself, before any row is allocated.
+  png_set_user_limits(r.png, kMaxPictureSide, kMaxPictureSide);
   png_read_info(r.png, r.info);
+  if (!PictureSizeAllowed(png_get_image_width(r.png, r.info),
+                          png_get_image_height(r.png, r.info)))
+    return false;
   const int bitDepth = png_get_bit_depth(r.png, r.info);
   const int colourType = png_get_color_type(r.png, r.info);
 
@@ -151,7 +158,7 @@ bool DecodePng(PngRead& r) {
   const png_uint_32 width = png_get_image_width(r.png, r.info);
   const png_uint_32 height = png_get_image_height(r.png, r.info);
   const size_t rowBytes = png_get_rowbytes(r.png, r.info);
-  if (width == 0 || height == 0 || width > 1u << 20 || height > 1u << 20) return false;
+  if (!PictureSizeAllowed(width, height)) return false;
   const size_t bytesPerPixel = rowBytes / width;
   if (bytesPerPixel != 3 && bytesPerPixel != 4) return false;
 
@@ -190,12 +197,25 @@ bool DecodePng(PngRead& r) {
 
 }  // namespace
 
+void FailPngOpen(const std::string& path) {
+  throw EngineError("Error Opening File " + path + "!");
+}
+
 void ReadPng(const std::string& path, Canvas& bitmap) {
   PngRead r;
   r.bitmap = &bitmap;
   r.file = std::fopen(path.c_str(), "rb");
-  if (!r.file) throw EngineError("Error Opening File " + path + "!");
+  if (!r.file) FailPngOpen(path);
   if (!DecodePng(r)) throw EngineError("Error Reading File!");
+}
+
+void ReadPngBytes(std::string_view bytes, Canvas& bitmap) {
+  PngRead r;
+  r.bitmap = &bitmap;
+  // libpng reads through a stream; an empty file is one that cannot be read.
+  if (!bytes.empty())
+    r.file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+  if (!r.file || !DecodePng(r)) throw EngineError("Error Reading File!");
 }
 
 }  // namespace kv

@@ -13,10 +13,11 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "world/pointer.h"
+#include "screens/limits.h"
 #include "shell/gauge_widget.h"
 #include "shell/web_view.h"
 #include "shell/widgets.h"
+#include "world/pointer.h"
 #include "world/game.h"
 #include "world/gamesession.h"
 #include "world/window_frame.h"
@@ -33,12 +34,39 @@ void SetColour(QWidget* w, QPalette::ColorRole role, QRgb colour) {
   w->setPalette(p);
 }
 
+// A run of characters without a blank longer than this gets a break
+// opportunity of no width after every kUnbrokenRun of them (see MemoText).
+constexpr int kUnbrokenRun = 1024;
+
 // Memo text as the widget holds it: every CR LF, CR or LF one line break.
+// The toolkit lays out a run without a break opportunity in a time that
+// grows with the square of its length (a 1 MB word took over a minute), so
+// long runs get zero-width spaces; a word wider than the box is broken at
+// the box's edge all the same, so the text looks as it did.
 QString MemoText(const std::string& cp1252) {
   QString t = ToQt(cp1252);
   t.replace("\r\n", "\n");
   t.replace('\r', '\n');
-  return t;
+  int run = 0;
+  bool longRun = false;
+  for (QChar ch : t) {
+    run = ch.isSpace() ? 0 : run + 1;
+    if (run > kUnbrokenRun) longRun = true;
+  }
+  if (!longRun) return t;
+  QString out;
+  out.reserve(t.size() + t.size() / kUnbrokenRun + 1);
+  run = 0;
+  for (QChar ch : t) {
+    if (ch.isSpace()) {
+      run = 0;
+    } else if (++run > kUnbrokenRun) {
+      out += QChar(0x200B);
+      run = 1;
+    }
+    out += ch;
+  }
+  return out;
 }
 
 // Typed letters in upper case, as far as the upper-case letter exists in the
@@ -76,7 +104,7 @@ MainWindow::MainWindow(Game& game, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), g_(game), d_(game.d) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   Build();
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     for (Item& it : items_)
       if (it.w == now) {
         d_.focus = it.c->name;
@@ -88,7 +116,19 @@ MainWindow::MainWindow(Game& game, QWidget* parent)
   Sync();
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() {
+  // The child widgets are freed after this body, by the base class, when
+  // this window's own members are gone already; a focus change or an event
+  // they cause on the way must not reach those members.
+  disconnect(focusWatch_);
+  qApp->removeEventFilter(this);
+  if (input_) input_->disconnect(this);
+  for (Item& it : items_)
+    if (it.scroll) {
+      it.scroll->horizontalScrollBar()->disconnect(this);
+      it.scroll->verticalScrollBar()->disconnect(this);
+    }
+}
 
 // --- Building the widgets -----------------------------------------------------
 
@@ -358,7 +398,8 @@ void MainWindow::ActivateWindow() {
 }
 
 void MainWindow::Sync() {
-  const QSize client(std::max(0, d_.Abok0.width), std::max(0, d_.Abok0.height));
+  const QSize client(std::clamp(d_.Abok0.width, 0, kMaxSurfaceSide),
+                     std::clamp(d_.Abok0.height, 0, kMaxSurfaceSide));
   if (size() != client) resize(client);
   const QPoint at(d_.windowLeft, d_.windowTop);
   if (at != lastPos_) {
@@ -390,7 +431,10 @@ void MainWindow::SyncItem(Item& it) {
   const bool fresh = it.fresh;
   it.fresh = false;
 
-  QRect frame(c.left, c.top, std::max(0, c.width), std::max(0, c.height));
+  // The model's numbers are held to what a widget can take before the
+  // rectangle is formed.
+  QRect frame(ClampCoordinate(c.left), ClampCoordinate(c.top),
+              std::clamp(c.width, 0, kMaxCoordinate), std::clamp(c.height, 0, kMaxCoordinate));
   if (c.autoSize && !c.pic.Empty()) frame.setSize(c.pic.image.size());
   if (c.kind == ControlKind::Label && !c.wordWrap && !c.text.empty()) {
     // A caption is never cut: the label grows to its text.

@@ -98,6 +98,7 @@ class MainWindow : public QWidget, public View {
   QPoint lastPos_;
   bool restack_ = false;
   bool paintNow_ = false;
+  QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace kv

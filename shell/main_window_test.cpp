@@ -302,6 +302,55 @@ TEST_F(Window, TypedLettersArePaintedWithoutHandlingEvents) {
   EXPECT_EQ(static_cast<QPlainTextEdit*>(W("MsgMd0"))->toPlainText(), QString::fromUtf8("Olá"));
 }
 
+// The window freed while the keyboard is in one of its widgets: the focus
+// moves as the widgets go, and nothing of the window that is gone already
+// may be reached on the way (the sanitizer build checks the memory).
+TEST_F(Window, DestroyedWithTheFocusInEachMode) {
+  for (const char* mode : {"0", "1", "2", "3"}) {
+    SCOPED_TRACE(mode);
+    if (!app) {
+      AppServices replace;
+      replace.desktop = &rec;
+      replace.audio = &rec;
+      app = std::make_unique<GameApp>(g, replace);
+      window = &app->window;
+    }
+    Run({std::string("setmode= ") + mode});
+    ShowAndActivate();
+    QWidget* focus = W(std::string(mode) == "3" ? "Sbox2" : std::string(mode) == "2" ? "WebB"
+                                                                                       : "Input");
+    focus->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->isAncestorOf(QApplication::focusWidget()));
+    const std::string before = g.d.focus;
+    app.reset();
+    window = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(g.d.focus, before);
+  }
+}
+
+// A word of many thousand letters in the message box: the box shows it all,
+// broken at the box's edge, with break points of no width that keep its
+// layout from growing with the square of the word's length.
+TEST_F(Window, AVeryLongWordInTheMessageBox) {
+  Run({"setmode= 1"});
+  ShowAndActivate();
+  const std::string word(5000, 'x');
+  g.d.Msg.text = "antes " + word + " depois";
+  window->Sync();
+  const QString shown = static_cast<QPlainTextEdit*>(W("Msg"))->toPlainText();
+  EXPECT_EQ(shown.count(QChar(0x200B)), 4);
+  QString without = shown;
+  without.remove(QChar(0x200B));
+  EXPECT_EQ(without.toStdString(), g.d.Msg.text);
+  // Ordinary text is shown as it is.
+  g.d.Msg.text = "uma frase curta\r\nem duas linhas";
+  window->Sync();
+  EXPECT_EQ(static_cast<QPlainTextEdit*>(W("Msg"))->toPlainText(),
+            QString("uma frase curta\nem duas linhas"));
+}
+
 TEST_F(Window, SurfacesShowTheirStackingOrder) {
   Run({"setmode= 1"});
   QWidget* parent = W("Abok1")->parentWidget();

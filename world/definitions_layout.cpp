@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 #include "screens/colours.h"
+#include "screens/limits.h"
 #include "world/game.h"
 
 namespace kv {
@@ -10,18 +11,19 @@ const std::string& DefsReader::Text(int n) const { return s.Def(n); }
 bool DefsReader::On(int n) const { return s.DefOn(n); }
 
 int DefsReader::Num(int n) const {
-  if (file.empty()) return s.DefInt(n);
+  // Every number of the layout is a coordinate, a size or a font size.
+  if (file.empty()) return ClampCoordinate(s.DefInt(n));
   int v = 0;
   if (!TryParseInt(Text(n), v))
     throw EngineError("Linha " + IntText(n) + " de \"" + file + "\": '" + Text(n) +
                       "' n\xE3o \xE9 um n\xFAmero inteiro v\xE1lido");
-  return v;
+  return ClampCoordinate(v);
 }
 
 QRgb DefsReader::Colour(int n) const { return ColourFromText(Text(n)); }
 
 void FillCanvas(Canvas& c, int w, int h, QRgb background, const FontSpec& font) {
-  c.SetSize(w, h);
+  c.SetSize(w, h);  // refuses a size beyond any surface
   c.MakeOpaqueFormat();
   c.brush = background;
   c.clearBrush = false;

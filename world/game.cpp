@@ -58,11 +58,24 @@ void Game::ReportError(const std::string& text, const std::string& where) {
 void Game::DebugLog(const std::string& line) {
   debugLines.push_back(line);
   if (s.programFolder.empty()) return;
-  // A plain rewrite, not the synced save of the game's state: the log is
-  // written a dozen times during start-up and must not make it wait for the
-  // disk. It must never stop the game either; the lines stay in memory.
-  std::ofstream out(s.ProgramPath("debug.txt"), std::ios::binary | std::ios::trunc);
+  // Plain writes, not the synced saves of the game's state: the log must
+  // never make the game wait for the disk, nor stop it; the lines stay in
+  // memory. The line is added to the end of the file when the file holds
+  // the lines before it; otherwise (the first line of the program's run, a
+  // list emptied or a file gone) the file is written whole.
+  const std::string path = s.ProgramPath("debug.txt");
+  if (path == debugFile_ && debugLinesInFile_ + 1 == debugLines.size()) {
+    std::ofstream out(path, std::ios::binary | std::ios::app | std::ios::ate);
+    if (out && out.tellp() > 0) {
+      out << line << "\r\n";
+      ++debugLinesInFile_;
+      return;
+    }
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (const std::string& l : debugLines) out << l << "\r\n";
+  debugFile_ = path;
+  debugLinesInFile_ = debugLines.size();
 }
 
 void Game::DeliverPendingEvents() {

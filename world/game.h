@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
+#include "world/picture_cache.h"
 #include "world/map.h"
 #include "world/online.h"
 #include "world/rain.h"
@@ -30,6 +31,10 @@ class Game : public Engine {
 
   // Debug log lines of this run, mirrored to "debug.txt".
   Lines debugLines;
+
+  // Decoded pictures of the game folder, kept while their files stay the
+  // same (world/picture_cache.h).
+  PictureCache pictures;
 
   // Settings, drag state and the once-per-run flags of the window shell.
   ShellState shell;
@@ -69,6 +74,9 @@ class Game : public Engine {
   void FetchFile(const std::string& name) override;
 
  private:
+  // The debug file and how many of debugLines it holds.
+  std::string debugFile_;
+  size_t debugLinesInFile_ = 0;
   View* view_;
   Desktop* desktop_;
   Audio* audio_;

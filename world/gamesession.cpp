@@ -2,16 +2,19 @@
 #include "world/gamesession.h"
 
 #include <algorithm>
-
 #include <chrono>
+#include <utility>
+#include <vector>
 
 #include "engine/defaults.h"
 #include "engine/errors.h"
 #include "engine/linefile.h"
+#include "engine/saves.h"
 #include "world/definitions_layout.h"
 #include "world/links.h"
 #include "world/screen_modes.h"
 #include "world/pictures.h"
+#include "screens/limits.h"
 #include "screens/shape.h"
 #include "world/game.h"
 #include "world/objects.h"
@@ -44,7 +47,7 @@ void ApplyLayout(Game& g, const std::string& file) {
 
   // b: the message font and the command table.
   s.text.fontName = r.Text(def::FontName);
-  s.text.fontSize = r.Num(def::FontSize);
+  s.text.fontSize = ClampFontPoints(r.Num(def::FontSize));
   s.commandTable = r.Text(def::CommandTable);
   const std::string& style = r.Text(def::TextStyle);
   s.text.bold = style.size() > 0 && style[0] == 'B';
@@ -124,12 +127,20 @@ void ApplyLayout(Game& g, const std::string& file) {
   g.view()->Sync();
 }
 
-void SaveTable(Game& g, const std::string& path, const Lines& lines) {
-  // One file that cannot be written must not cost the others.
+// The exit save: the start-up definitions and the game's files as one set.
+// When the game's part cannot be written (a full disk, a refused game
+// name), the start-up definitions are still saved on their own.
+void SaveAtExit(Game& g, const std::vector<Engine::TableFile>& set) {
   try {
-    SaveLines(path, lines);
+    g.SaveTables(set);
   } catch (const std::exception& e) {
     g.ReportError(e.what());
+    if (set.size() < 2) return;
+    try {
+      g.SaveTables({set.front()});
+    } catch (const std::exception& again) {
+      g.ReportError(again.what());
+    }
   }
 }
 
@@ -141,7 +152,10 @@ void FormCreate(Game& g, const std::string& programFile) {
 
   // 1. Folder and names.
   g.SetProgramPath(programFile);
+  // Before any file is read: the last save completed or rolled back.
+  StartSaves(s.gameFolder);
   g.shell.settings = ReadSettings(s.ProgramPath("kelvoria.cfg"));
+  g.statementLimit = g.shell.settings.statementLimit;
 
   // 2. Engine variables before any definitions are read.
   s.registerCount = 250;
@@ -256,18 +270,20 @@ void FormDestroy(Game& g) {
   Display& d = g.d;
 
   g.WriteBackDefs(d.windowLeft, d.windowTop, d.Abok0.width, d.Abok0.height);
-  SaveTable(g, s.ProgramPath(s.programName + ".ini"), s.defs);
-
+  std::vector<Engine::TableFile> set = {{s.programName + ".ini", &s.defs}};
   // Before the game files were read the tables hold the program's defaults,
-  // not the player's progress: writing them would wipe the saved game.
+  // not the player's progress: writing them would wipe the saved game. An
+  // empty table leaves its file as it was.
   if (!s.gameName.empty() && g.shell.gameLoaded) {
-    if (!s.defs.empty()) SaveTable(g, g.GameFile(s.gameName + ".ini"), s.defs);
-    if (!s.regs.empty()) SaveTable(g, g.GameFile(s.gameName + ".rgs"), g.RegisterFileLines());
-    if (!s.objx.empty()) SaveTable(g, g.GameFile(s.gameName + ".obx"), s.objx);
-    if (!s.objs.empty()) SaveTable(g, g.GameFile(s.gameName + ".obz"), s.objs);
+    const std::pair<const char*, const Lines*> tables[] = {
+        {".ini", &s.defs}, {".rgs", &s.regs}, {".obx", &s.objx}, {".obz", &s.objs}};
+    for (const auto& [ext, table] : tables)
+      if (!table->empty()) set.push_back({s.gameName + ext, table});
   }
+  SaveAtExit(g, set);
 
-  for (Lines* t : {&s.defs, &s.webTxt, &s.script, &s.regs, &s.objx, &s.objtsClk}) t->clear();
+  for (Lines* t : {&s.defs, &s.webTxt, &s.regs, &s.objx, &s.objtsClk}) t->clear();
+  s.script.clear();
   for (Canvas* c : {&d.Msk1, &d.Msk2, &d.BfDst, &d.BfChv, &d.BufTela, &d.BufFunc}) c->Clear();
   g.DebugLog("Componentes liberados com sucesso");
 }

@@ -296,6 +296,42 @@ namespace {
 // the files written at exit.
 using DemoGame = GameTest;
 
+// A text with a line break ("regtxt=" turns "\xA7" into one in mode "1", and
+// "#n" copies it into any command) stays inside its line of the object
+// table and of the definitions: every file keeps one line per entry, and the
+// next start finds every object and definition in its place.
+TEST_F(DemoGame, LineBreaksFromScriptsStayInsideTheirLinesOfEveryFile) {
+  CopyFiles("game");
+  const std::string program = Path("kelvoria");
+  g.Act([&] { FormCreate(g, program); });
+  g.Act([&] { TelAberDblClick(g); });
+  ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
+  Run({"modo= 1", "regtxt= 5,'duas\xC2\xA7linhas'", "setdscobj= chave,#5", "setnomobj= oleo,#5",
+       "defini= 72,#5", "setpos= #5"});
+  ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
+  ASSERT_EQ(g.s.regs[5], "duas\r\nlinhas");
+  const size_t objects = g.s.objs.size(), defs = g.s.defs.size();
+  const std::string after = g.s.defs[73];
+  // The run's own save.
+  EXPECT_EQ(LoadLines(Path("kelvoria.obx")).size(), objects * 8);
+  FormDestroy(g);
+  EXPECT_EQ(LoadLines(Path("kelvoria.obx")).size(), objects * 8);
+  EXPECT_EQ(LoadLines(Path("kelvoria.ini")).size(), defs);
+  EXPECT_EQ(LoadLines(Path("kelvoria.obz")).size(), objects);
+
+  Game next;
+  next.Act([&] { FormCreate(next, program); });
+  next.Act([&] { TelAberDblClick(next); });
+  ASSERT_TRUE(next.reportedErrors.empty()) << next.reportedErrors[0];
+  const std::string kept = "duas\xA7linhas";
+  EXPECT_EQ(next.s.objx[FindObject(next, "chave") * 8 + 2], kept);
+  EXPECT_EQ(next.s.objx[FindObject(next, "oleo") * 8 + 1], kept);
+  EXPECT_EQ(next.s.objx[FindObject(next, "concha") * 8], "concha");
+  EXPECT_EQ(next.s.defs[72], kept);
+  EXPECT_EQ(next.s.defs[73], after);
+  EXPECT_EQ(next.s.regs[5], kept);
+}
+
 TEST_F(DemoGame, ResumesFromTheFilesSavedAtExit) {
   CopyFiles("game");
   const std::string program = Path("kelvoria");

@@ -7,6 +7,7 @@
 #include "world/pictures.h"
 #include "world/game.h"
 #include "screens/colours.h"
+#include "screens/limits.h"
 #include "world/webpage.h"
 #include "world/window_frame.h"
 
@@ -43,18 +44,22 @@ void ApplyLayout(Call& c, const LayoutTarget& t, void (*afterFont)(Game&) = null
     ApplyVisibility(c.A(1), t.frame);
     g.DeliverPendingEvents();
   }
-  if (!c.Empty(2)) t.frame.top = c.Int(2);
-  if (!c.Empty(3)) t.frame.left = c.Int(3);
+  if (!c.Empty(2)) t.frame.top = CoordInt(c, 2);
+  if (!c.Empty(3)) t.frame.left = CoordInt(c, 3);
   if (!c.Empty(4)) {
-    t.frame.width = c.Int(4);
+    const int w = CoordInt(c, 4);
+    if (t.alsoSize) CheckSurfaceSize(w, t.alsoSize->Height());
+    t.frame.width = w;
     if (t.alsoSize) t.alsoSize->SetSize(t.frame.width, t.alsoSize->Height());
   }
   if (!c.Empty(5)) {
-    t.frame.height = c.Int(5);
+    const int h = CoordInt(c, 5);
+    if (t.alsoSize) CheckSurfaceSize(t.alsoSize->Width(), h);
+    t.frame.height = h;
     if (t.alsoSize) t.alsoSize->SetSize(t.alsoSize->Width(), t.frame.height);
   }
   if (!c.Empty(6)) t.font.name = c.A(6);
-  if (!c.Empty(7)) t.font.size = c.Int(7);
+  if (!c.Empty(7)) t.font.size = FontPointsInt(c, 7);
   if (!c.Empty(8)) t.font.colour = ColourFromText(c.A(8));
   if (!c.Empty(9)) ApplyStyleLetters(t.font, c.A(9));
   if (afterFont) afterFont(g);
@@ -101,16 +106,16 @@ void DefPainel(Call& c) {
   // Argument 2 is the shape switch when it is "on" and the screen area's top
   // otherwise, so that the switch can be reached without a conversion error.
   const bool shape = c.A(2) == "on";
-  if (!shape && !c.Empty(2)) d.Abok1.top = c.Int(2);
+  if (!shape && !c.Empty(2)) d.Abok1.top = CoordInt(c, 2);
   if (!c.Empty(3)) {
-    int v = c.Int(3);
+    int v = CoordInt(c, 3);
     d.Abok1.left = v;
     d.Abok0.width = d.Tela.width = v;
   }
-  if (!c.Empty(4)) d.Abok0.height = d.Tela.height = c.Int(4);
+  if (!c.Empty(4)) d.Abok0.height = d.Tela.height = CoordInt(c, 4);
   FontSpec& f = d.Tela.pic.font;
   if (!c.Empty(5)) f.name = c.A(5);
-  if (!c.Empty(6)) f.size = c.Int(6);
+  if (!c.Empty(6)) f.size = FontPointsInt(c, 6);
   if (!c.Empty(7)) f.colour = ColourFromText(c.A(7));
   if (!c.Empty(8)) ApplyStyleLetters(f, c.A(8));
   // Defs line 14 names the background picture taken as already shown.
@@ -152,8 +157,8 @@ void DefVisor(Call& c) {
 void DefWeb(Call& c) {
   Game& g = G(c);
   Display& d = g.d;
-  if (!c.Empty(1)) d.Abok1.width = c.Int(1);
-  if (!c.Empty(2)) d.Abok1.height = c.Int(2);
+  if (!c.Empty(1)) d.Abok1.width = CoordInt(c, 1);
+  if (!c.Empty(2)) d.Abok1.height = CoordInt(c, 2);
   std::string colour = c.Empty(3) ? g.s.text.background : c.A(3);
   FitWebView(d, d.Abok1.width, d.Abok1.height);
   ShowEmptyPage(g, colour);
@@ -165,12 +170,12 @@ void BarraTop(Call& c) {
   // Each call moves the page by the bar's height, whatever it was before.
   if (c.A(1) == "on") {
     d.MsgMd0.top = 20;
-    d.MsgMd0.height -= 20;
+    d.MsgMd0.height = ClampCoordinate(static_cast<long long>(d.MsgMd0.height) - 20);
     d.BarraTop.width = d.MsgMd0.width;
     d.BarraTop.colour = d.Input.colour;
   } else if (c.A(1) == "off") {
     d.MsgMd0.top = 5;
-    d.MsgMd0.height += 20;
+    d.MsgMd0.height = ClampCoordinate(static_cast<long long>(d.MsgMd0.height) + 20);
   }
   g.DeliverPendingEvents();
 }
@@ -178,13 +183,15 @@ void BarraTop(Call& c) {
 void TelaCorFnd(Call& c) { G(c).d.BufTela.brush = ColourFromText(c.A(1)); }
 void TelaCorTxt(Call& c) { G(c).d.BufTela.font.colour = ColourFromText(c.A(1)); }
 void TelaFntNome(Call& c) { G(c).d.BufTela.font.name = c.A(1); }
-void TelaFntAlt(Call& c) { G(c).d.BufTela.font.size = c.Int(1); }
+void TelaFntAlt(Call& c) { G(c).d.BufTela.font.size = FontPointsInt(c, 1); }
 
 void Altura(Call& c) {
   Display& d = G(c).d;
-  d.TelMod3.height = c.IntOr(1, d.Sbox2.height - 10);
-  // Rows below the new height are cut off; new rows are not painted.
+  const int height = CoordOr(c, 1, d.Sbox2.height - 10);
   Canvas& pic = d.TelMod3.pic;
+  CheckSurfaceSize(pic.Width(), height);
+  d.TelMod3.height = height;
+  // Rows below the new height are cut off; new rows are not painted.
   if (!pic.Empty()) pic.SetSize(pic.Width(), d.TelMod3.height);
 }
 

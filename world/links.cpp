@@ -3,6 +3,7 @@
 #include "engine/executor.h"
 #include "engine/strings.h"
 #include "screens/colours.h"
+#include "screens/limits.h"
 #include "world/game.h"
 #include "world/pictures.h"
 #include "world/webpage.h"
@@ -55,7 +56,7 @@ Hotspot& TakeSlot(Game& g, Surface range, const Call& c, const std::string& targ
   return h;
 }
 
-int NumberOrZero(const Call& c, int i) { return c.Empty(i) ? 0 : c.Int(i); }
+int NumberOrZero(const Call& c, int i) { return c.Empty(i) ? 0 : CoordInt(c, i); }
 
 // A hotspot drawn into a picture: the picture screen's and the panel's
 // buffers, or the window background. `font` gives what a text is written in
@@ -139,10 +140,10 @@ void LinkIntoPage(Call& c, const std::string& target) {
 void LinkIntoCanvas(Call& c, const std::string& target) {
   Game& g = G(c);
   Hotspot& h = TakeSlot(g, Surface::Md3, c, target);
-  h.left = c.IntOr(3, 0);
-  h.top = c.IntOr(4, 0);
-  h.width = c.IntOr(5, 0);
-  h.height = c.IntOr(6, 0);
+  h.left = CoordOr(c, 3, 0);
+  h.top = CoordOr(c, 4, 0);
+  h.width = CoordOr(c, 5, 0);
+  h.height = CoordOr(c, 6, 0);
   h.cursor = PointerKind(c, target);
   h.active = true;
 

@@ -190,6 +190,11 @@ void SaveMap(Game& g, const std::string& file) {
     g.ReportError("O mapa s\xF3 pode ser gravado na pasta do jogo: \"" + file + "\"");
     return;
   }
+  // The same picture as the one saved in the same file, which still holds
+  // it, is not encoded again.
+  MapState& m = g.map;
+  if (file == m.savedFile && map.image.cacheKey() == m.savedKey && g.GameFileKept(file)) return;
+  m.savedFile.clear();
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -198,7 +203,11 @@ void SaveMap(Game& g, const std::string& file) {
     return;
   }
   try {
-    SaveBytes(g.GameFile(file), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    // A place seen again adds its piece where it already is: the file is
+    // then left alone.
+    g.SaveGameFile(file, bytes.toStdString());
+    m.savedFile = file;
+    m.savedKey = map.image.cacheKey();
   } catch (const std::exception& e) {
     g.ReportError(e.what());
   }

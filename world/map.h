@@ -23,6 +23,10 @@ struct MapState {
   // What the map page hid when ToggleMapPage showed it, to give back.
   bool inputWasVisible = false;
   int areaHeightBefore = 0;
+  // The map file last written, and the map picture's cache key then: a
+  // picture whose key is the same is the one that file holds.
+  std::string savedFile;
+  long long savedKey = 0;
 };
 
 // Shows the map page view: the screen-area height of the map, the stored

@@ -35,7 +35,15 @@ void AddMap(Call& c) {
     piece.transparentColour = piece.Pixel(0, piece.Height() - 1);
     piece.transparent = true;
   }
-  g.d.MapJog.pic.Draw(left, top, piece);
+  // A place seen again draws its piece where it is already: the picture is
+  // still the one saved, although drawing gave it a new cache key.
+  Canvas& map = g.d.MapJog.pic;
+  MapState& m = g.map;
+  const bool wasSaved = !m.savedFile.empty() && map.image.cacheKey() == m.savedKey;
+  const QRect area(left, top, piece.Width(), piece.Height());
+  const QImage before = wasSaved ? map.image.copy(area) : QImage();
+  map.Draw(left, top, piece);
+  if (wasSaved && map.image.copy(area) == before) m.savedKey = map.image.cacheKey();
   SaveMap(g, c.A(4));
 }
 

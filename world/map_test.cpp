@@ -1,6 +1,7 @@
 // The map: its views on the surfaces, building and saving it, its page and
 // the page's view, dragging it and the marker's way back to the game.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QImageReader>
@@ -203,6 +204,31 @@ TEST_F(MapFileTest, APieceIsDrawnWithoutItsCornerColourAndTheMapSavedAsABitmap) 
   // Whatever the name says, the file is a Windows bitmap of the whole map.
   EXPECT_EQ(testing::ReadAll(Path("mapa.jpg")).substr(0, 2), "BM");
   EXPECT_EQ(ReadBmp("mapa.jpg"), map.image);
+  EXPECT_TRUE(errors.empty());
+}
+
+// A place seen again adds its piece where it is already: the saved map is
+// left alone. Any change, or a file gone, writes it again.
+TEST_F(MapFileTest, APieceThatChangesNothingLeavesTheSavedMapAlone) {
+  auto version = [this] {
+    struct stat st {};
+    EXPECT_EQ(stat(Path("mapa.bmp").c_str(), &st), 0);
+    return std::pair(st.st_ino, st.st_mtim.tv_nsec);
+  };
+  RunLines({"loadmap= mapabase.bmp,mapa.bmp", "addmap= 40,60,sala3.bmp,mapa.bmp"});
+  const auto first = version();
+  RunLines({"addmap= 40,60,sala3.bmp,mapa.bmp"});
+  EXPECT_EQ(version(), first);
+  RunLines({"addmap= 100,60,sala3.bmp,mapa.bmp"});
+  EXPECT_NE(version(), first);
+  EXPECT_EQ(ReadBmp("mapa.bmp"), g.d.MapJog.pic.image);
+  QFile::remove(QString::fromStdString(Path("mapa.bmp")));
+  RunLines({"addmap= 100,60,sala3.bmp,mapa.bmp"});
+  EXPECT_EQ(ReadBmp("mapa.bmp"), g.d.MapJog.pic.image);
+  // A map loaded again from its base is another picture: saved again.
+  RunLines({"loadmap= mapabase.bmp,", "addmap= 100,60,sala3.bmp,mapa.bmp"});
+  EXPECT_EQ(ReadBmp("mapa.bmp"), g.d.MapJog.pic.image);
+  EXPECT_EQ(g.d.MapJog.pic.Pixel(45, 60), kGreen);
   EXPECT_TRUE(errors.empty());
 }
 

@@ -104,7 +104,9 @@ void LoadObjects(Game& g, const std::string& name) {
       for (int k = 0; k < obj::Lines; ++k) ObjectLine(g, static_cast<int>(i), k) = lines[k];
     }
   }
-  g.SaveObjectTable();
+  // Saved with the register file, as one set: the two files on disk always
+  // belong to the same moment of play.
+  g.SaveRun();
 }
 
 namespace {

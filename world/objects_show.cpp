@@ -8,6 +8,7 @@
 #include "world/objects.h"
 #include "world/text.h"
 #include "screens/colours.h"
+#include "screens/limits.h"
 #include "world/webpage.h"
 
 namespace kv {
@@ -49,7 +50,7 @@ void AddMsgLine(Game& g, const std::string& line) {
 void DrawTitleOnScreen(Game& g, const std::string& name, int x, int y, int w, int h,
                        int sizeChange, const std::string& colour) {
   Canvas& buf = g.d.BufTela;
-  buf.font.size = g.s.text.fontSize + sizeChange;
+  buf.font.size = ClampFontPoints(static_cast<long long>(g.s.text.fontSize) + sizeChange);
   buf.font.colour = ColourFromText(colour);
   const QRect box = QRect(x, y, w, h).intersected(QRect(0, 0, buf.Width(), buf.Height()));
   if (!box.isEmpty()) {
@@ -95,13 +96,13 @@ void ShowObject(Call& c) {
     if (part == "tit") Typewrite(g, text(obj::Name) + "\r\n");
     else if (part == "dsc") Typewrite(g, text(obj::Description) + "\r\n");
   } else if (mode == "1") {
-    const int x = c.IntOr(4, 0), y = c.IntOr(5, 0);
+    const int x = CoordOr(c, 4, 0), y = CoordOr(c, 5, 0);
     if (part == "tit") {
       if (target == "msg") {
         AddMsgLine(g, text(obj::Name));
       } else if (target == "tel") {
-        DrawTitleOnScreen(g, text(obj::Name), x, y, c.IntOr(6, g.d.BufTela.Width()),
-                          c.IntOr(7, g.d.BufTela.Height()), c.IntOr(8, 0), c.A(9));
+        DrawTitleOnScreen(g, text(obj::Name), x, y, CoordOr(c, 6, g.d.BufTela.Width()),
+                          CoordOr(c, 7, g.d.BufTela.Height()), FontPointsOr(c, 8, 0), c.A(9));
       } else if (target == "fnc") {
         g.d.BufFunc.TextOut(x, y, text(obj::Name));
       }
@@ -110,7 +111,8 @@ void ShowObject(Call& c) {
     } else if (part == "shp") {
       Canvas* onto = PictureSurface(g, target);
       LoadPicture(g, ObjectLine(g, i, obj::Picture), g.d.BufShp);
-      if (onto) onto->StretchDraw(QRect(x, y, c.IntOr(6, 180), c.IntOr(7, 180)), g.d.BufShp.pic);
+      if (onto)
+        onto->StretchDraw(QRect(x, y, CoordOr(c, 6, 180), CoordOr(c, 7, 180)), g.d.BufShp.pic);
     }
   } else if (mode == "2") {
     if (part == "tit") {
@@ -132,9 +134,9 @@ void DisplayObjects(Call& c) {
   Display& d = g.d;
   const std::string place = c.A(1) == "loc" ? g.s.posic : c.A(1);
   const std::string target = c.Empty(2) ? "fnc" : c.A(2);
-  const int left = c.IntOr(3, 0), top = c.IntOr(4, 0);
-  const int width = c.IntOr(5, d.BufFunc.Width()), height = c.IntOr(6, d.BufFunc.Height());
-  const int columns = std::max(1, c.IntOr(7, 5));
+  const int left = CoordOr(c, 3, 0), top = CoordOr(c, 4, 0);
+  const int width = CoordOr(c, 5, d.BufFunc.Width()), height = CoordOr(c, 6, d.BufFunc.Height());
+  const int columns = std::max(1, CoordOr(c, 7, 5));
   const int size = width / columns;
   const std::string& mode = g.s.mode;
 

@@ -2,6 +2,7 @@
 // the whole-screen picture with its click-anywhere script, the exits'
 // reset, and the grey and tint effect.
 #include "engine/linefile.h"
+#include "screens/limits.h"
 #include "world/game.h"
 #include "world/pictures.h"
 #include "world/text.h"
@@ -22,7 +23,7 @@ void DisplayPicture(Call& c) {
   Game& g = G(c);
   const std::string& name = c.A(1);
   const std::string& surface = c.A(2);
-  int x = c.IntOr(3, 0), y = c.IntOr(4, 0);
+  int x = CoordOr(c, 3, 0), y = CoordOr(c, 4, 0);
   if (!g.GameFileExists(name)) return;
   if (surface != "tel" && surface != "fnc" && surface != "pan") return;
 
@@ -34,7 +35,7 @@ void DisplayPicture(Call& c) {
     return;
   }
 
-  int w = c.IntOr(5, 0), h = c.IntOr(6, 0);
+  int w = CoordOr(c, 5, 0), h = CoordOr(c, 6, 0);
   if (surface == "tel") {
     if (g.s.mode == "1") {
       DrawPicture(g, name, x, y, w, h, g.d.Tela);
@@ -65,8 +66,8 @@ void Hud(Call& c) {
   } else if (Contains(a, ".bmp")) {
     LoadPicture(g, a, g.d.Hud);
   } else {
-    g.hudX = c.IntOr(1, 0);
-    g.hudY = c.IntOr(2, 0);
+    g.hudX = CoordOr(c, 1, 0);
+    g.hudY = CoordOr(c, 2, 0);
   }
 }
 
@@ -112,7 +113,7 @@ void GreyCommand(Call& c) {
   Game& g = G(c);
   Display& d = g.d;
   const std::string& surface = c.A(1);
-  int level = c.IntOr(3, 0), x = c.IntOr(4, 0), y = c.IntOr(5, 0);
+  int level = c.IntOr(3, 0), x = CoordOr(c, 4, 0), y = CoordOr(c, 5, 0);
   int colour = HexNumber(c.Empty(2) ? g.s.text.background : c.A(2));
 
   Control* target = nullptr;
@@ -133,8 +134,8 @@ void GreyCommand(Call& c) {
   }
   if (!target) return;
 
-  int w = c.Empty(6) ? 0 : c.IntOr(6, width - x);
-  int h = c.Empty(7) ? 0 : c.IntOr(7, height - y);
+  int w = c.Empty(6) ? 0 : CoordOr(c, 6, width - x);
+  int h = c.Empty(7) ? 0 : CoordOr(c, 7, height - y);
   GreyEffect(g, colour, x, y, w, h, level, *target);
   if (target == &d.Imp) g.view()->Sync();
 }

@@ -2,12 +2,9 @@
 // the overlay, and the grey and tint effect on a surface.
 #include "world/pictures.h"
 
-#include <QBuffer>
-#include <QImageReader>
-#include <QPainter>
-
 #include "engine/linefile.h"
 #include "screens/grey.h"
+#include "screens/limits.h"
 #include "screens/png.h"
 #include "world/game.h"
 
@@ -23,32 +20,6 @@ std::string FileNamePart(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// JPEG, BMP and GIF (its first image) through the toolkit. A file that
-// cannot be decoded leaves the picture as it was. Pictures with alpha are
-// laid over white, as PNG pictures are.
-void ReadWithToolkit(const std::string& path, const char* format, Canvas& pic) {
-  // The bytes are read here, by the same path every other game file is
-  // opened with, so a name with accents finds the same file.
-  std::string bytes;
-  if (!ReadBytes(path, bytes)) return;
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  QImageReader reader(&buffer, format);
-  reader.setAutoDetectImageFormat(false);
-  QImage image = reader.read();
-  if (image.isNull()) return;
-  if (image.hasAlphaChannel()) {
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(kWhite);
-    QPainter p(&flat);
-    p.drawImage(0, 0, image);
-    p.end();
-    pic.image = std::move(flat);
-  } else {
-    pic.image = image.convertToFormat(QImage::Format_RGB32);
-  }
-}
-
 // The picture the effect works on: the buffer behind a surface, or its own.
 Canvas* EffectCanvas(Game& g, Control& surface) {
   Display& d = g.d;
@@ -62,7 +33,11 @@ Canvas* EffectCanvas(Game& g, Control& surface) {
 void LoadPicture(Game& g, const std::string& name, Control& target) {
   Display& d = g.d;
   const std::string path = g.GameFile(name);
-  if (!g.GameFileExists(name)) g.DebugLog("N\xE3o encontrei arquivo: " + name);
+  // One look at the file: whether it is there, and whether the picture kept
+  // of it is still what it holds.
+  FileStamp stamp;
+  const bool exists = StampOf(path, stamp);
+  if (!exists) g.DebugLog("N\xE3o encontrei arquivo: " + name);
 
   Canvas* buffer = nullptr;  // BufTela or BufFunc, for the picture screen and panel
   if (name.empty()) {
@@ -75,15 +50,22 @@ void LoadPicture(Game& g, const std::string& name, Control& target) {
 
     // Each test on its own, in this order; a name holding two of the
     // texts is loaded twice and the later load wins.
+    // Decoded pictures are kept: a file is decoded again only when it
+    // changed. A JPEG, BMP or GIF that cannot be decoded leaves the picture
+    // as it was.
     const std::string file = FileNamePart(name);
     if (Contains(file, ".png")) {
-      Canvas bitmap;
-      ReadPng(path, bitmap);
-      pic->image = bitmap.image;
+      // A refused name cannot be opened, as a missing file cannot.
+      if (path.empty()) FailPngOpen(g.s.GamePath(name));
+      pic->image = g.pictures.Decoded(path, PictureKind::Png, exists ? &stamp : nullptr);
     }
-    if (Contains(file, ".jpg")) ReadWithToolkit(path, "jpeg", *pic);
-    if (Contains(file, ".bmp")) ReadWithToolkit(path, "bmp", *pic);
-    if (Contains(file, ".gif")) ReadWithToolkit(path, "gif", *pic);
+    const std::pair<const char*, PictureKind> toolkit[] = {
+        {".jpg", PictureKind::Jpeg}, {".bmp", PictureKind::Bmp}, {".gif", PictureKind::Gif}};
+    for (const auto& [ext, kind] : toolkit) {
+      if (!Contains(file, ext)) continue;
+      QImage image = g.pictures.Decoded(path, kind, exists ? &stamp : nullptr);
+      if (!image.isNull()) pic->image = std::move(image);
+    }
     if (!buffer && target.autoSize && !pic->Empty()) {
       target.width = pic->Width();
       target.height = pic->Height();
@@ -101,6 +83,10 @@ void LoadPicture(Game& g, const std::string& name, Control& target) {
 
 void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, Control& surface) {
   Display& d = g.d;
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
+  w = ClampCoordinate(w);
+  h = ClampCoordinate(h);
   LoadPicture(g, name, d.BufShp);
   const Canvas& shp = d.BufShp.pic;
   if (w == 0) w = shp.Width();
@@ -108,14 +94,17 @@ void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, C
 
   if (&surface == &d.TelMod3) {
     if (d.TelMod3.height < y + h) {
-      // The canvas grows; the new rows show the canvas's fill colour.
-      const int oldHeight = d.TelMod3.pic.Height();
+      // The canvas grows; the new rows show the canvas's fill colour. A
+      // height beyond any surface is refused before anything changes.
+      Canvas& pic = d.TelMod3.pic;
+      const int oldHeight = pic.Height();
+      CheckSurfaceSize(pic.Width(), y + h + 10);
       d.TelMod3.height = y + h + 10;
-      d.TelMod3.pic.SetSize(d.TelMod3.pic.Width(), y + h + 10);
-      if (d.TelMod3.pic.Height() > oldHeight)
-        d.TelMod3.pic.FillRect(QRect(0, oldHeight, d.TelMod3.pic.Width(), d.TelMod3.pic.Height() - oldHeight));
+      pic.SetSize(pic.Width(), y + h + 10);
+      if (pic.Height() > oldHeight)
+        pic.FillRect(QRect(0, oldHeight, pic.Width(), pic.Height() - oldHeight));
     }
-    g.s.text.y += shp.Height();
+    g.s.text.y = ClampCoordinate(static_cast<long long>(g.s.text.y) + shp.Height());
   }
 
   Canvas* onto = &surface.pic;
@@ -133,8 +122,10 @@ void DrawOverlay(Game& g) {
 }
 
 void GreyEffect(Game& g, int colour, int x, int y, int w, int h, int level, Control& surface) {
-  if (w == 0) w = surface.width;
-  if (h == 0) h = surface.height;
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
+  w = ClampCoordinate(w == 0 ? surface.width : w);
+  h = ClampCoordinate(h == 0 ? surface.height : h);
   Canvas* canvas = EffectCanvas(g, surface);
   if (colour < 0 || canvas->Empty()) return;
   canvas->MakeOpaqueFormat();

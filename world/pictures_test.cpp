@@ -382,5 +382,43 @@ TEST_F(PictureTest, GreyKeepsToItsRectangle) {
   EXPECT_EQ(g.d.BufTela.Pixel(669, 0), qRgb(140, 140, 140));
 }
 
+// Decoded pictures are kept; a file changed on disk, even in the same moment
+// and at the same size, is decoded again, and one gone is missing again.
+TEST_F(PictureTest, APictureChangedOnDiskIsDecodedAgain) {
+  for (const char* name : {"muda.png", "muda.bmp"}) {
+    SCOPED_TRACE(name);
+    const QString file = QString::fromStdString(Path(name));
+    const char* kind = QString(name).endsWith("png") ? "PNG" : "BMP";
+    QImage img(4, 4, QImage::Format_RGB32);
+    Control target;
+    for (QRgb colour : {kRed, kGreen, kRed}) {
+      img.fill(colour);
+      ASSERT_TRUE(img.save(file, kind));
+      LoadPicture(g, name, target);
+      EXPECT_EQ(target.pic.Pixel(1, 1), colour);
+    }
+    QFile::remove(file);
+    if (std::string(kind) == "PNG") {
+      EXPECT_THROW(LoadPicture(g, name, target), EngineError);
+    } else {
+      LoadPicture(g, name, target);  // keeps what it had
+      EXPECT_EQ(target.pic.Pixel(1, 1), kRed);
+    }
+    EXPECT_EQ(g.debugLines.back(), std::string("N\xE3o encontrei arquivo: ") + name);
+  }
+}
+
+// The debug log adds each line to the end of "debug.txt"; a file that no
+// longer holds the lines before is written whole again.
+TEST_F(PictureTest, TheDebugFileHoldsEveryLineOfTheLog) {
+  Control target;
+  for (int i = 0; i < 3; ++i) LoadPicture(g, "falta" + std::to_string(i) + ".jpg", target);
+  EXPECT_EQ(LoadLines(Path("debug.txt")), g.debugLines);
+  QFile::remove(QString::fromStdString(Path("debug.txt")));
+  LoadPicture(g, "outra.jpg", target);
+  EXPECT_EQ(LoadLines(Path("debug.txt")), g.debugLines);
+  EXPECT_EQ(g.debugLines.size(), 4u);
+}
+
 }  // namespace
 }  // namespace kv

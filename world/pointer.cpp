@@ -58,8 +58,10 @@ int HotspotAt(const Game& g, Surface s, int x, int y) {
   // No early exit: where rectangles overlap, the highest slot wins.
   for (int i = EntryOf(s).firstSlot; i <= EntryOf(s).lastSlot; ++i) {
     const Hotspot& h = t.entries[i];
-    if (h.active && x >= h.left - t.offsetX && x <= h.left + h.width - t.offsetX &&
-        y >= h.top - t.offsetY && y <= h.top + h.height - t.offsetY)
+    // In 64 bits: a hotspot may lie anywhere a script put it.
+    const long long left = static_cast<long long>(h.left) - t.offsetX;
+    const long long top = static_cast<long long>(h.top) - t.offsetY;
+    if (h.active && x >= left && x <= left + h.width && y >= top && y <= top + h.height)
       found = i;
   }
   return found;

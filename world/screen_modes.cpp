@@ -3,6 +3,7 @@
 #include "world/screen_modes.h"
 
 #include "engine/errors.h"
+#include "screens/limits.h"
 #include "world/definitions_layout.h"
 #include "world/links.h"
 #include "world/webpage.h"
@@ -62,6 +63,7 @@ void SetUpCanvas(Game& g) {
 void SwitchScreenMode(Game& g, const std::string& mode) {
   Display& d = g.d;
   GameSession& s = g.s;
+  const DefsReader r{s, ""};
   d.Input.text.clear();
   ClearHotspots(g);
   s.mode = mode;
@@ -70,7 +72,7 @@ void SwitchScreenMode(Game& g, const std::string& mode) {
   if (mode == "0") {
     d.Abok1.activePage = kPage0;
     d.Input.visible = s.DefOn(def::InputShown);
-    d.Abok1.height = s.DefInt(def::ScreenHeight);
+    d.Abok1.height = r.Num(def::ScreenHeight);
     d.MsgMd0.text.clear();
     d.MsgMd0.colour = Background(g);
     g.DeliverPendingEvents();
@@ -80,16 +82,16 @@ void SwitchScreenMode(Game& g, const std::string& mode) {
     d.Abok1.activePage = kPage1;
     d.Msg.visible = s.DefOn(def::MsgShown);
     d.Input.visible = s.DefOn(def::InputShown);
-    d.Abok1.height = s.DefInt(def::ScreenHeight);
+    d.Abok1.height = r.Num(def::ScreenHeight);
     d.Msg.text.clear();
     g.DeliverPendingEvents();
   } else if (mode == "2") {
     ShowEmptyPage(g, s.text.background);
     d.Abok1.activePage = kPage2;
     d.Input.visible = false;
-    d.Abok1.width = s.DefInt(def::ScreenWidth);
+    d.Abok1.width = r.Num(def::ScreenWidth);
     // The area reaches down to the bottom edge of the hidden command line.
-    d.Abok1.height = s.DefInt(def::InputTop) + s.DefInt(def::InputHeight) - d.Abok1.top;
+    d.Abok1.height = r.Num(def::InputTop) + r.Num(def::InputHeight) - d.Abok1.top;
     FitWebView(d, d.Abok1.width, d.Abok1.height);
     g.DeliverPendingEvents();
     BeginPage(g);
@@ -97,8 +99,8 @@ void SwitchScreenMode(Game& g, const std::string& mode) {
   } else if (mode == "3") {
     d.Input.visible = false;
     d.Abok1.activePage = kPage3;
-    d.Abok1.width = s.DefInt(def::Mode3Width);
-    d.Abok1.height = s.DefInt(def::Mode3Height);
+    d.Abok1.width = r.Num(def::Mode3Width);
+    d.Abok1.height = r.Num(def::Mode3Height);
     SetUpCanvas(g);
     g.DeliverPendingEvents();
   }
@@ -110,6 +112,8 @@ void PrepareScreens(Game& g) {
   Display& d = g.d;
   GameSession& s = g.s;
   const DefsReader r{s, ""};
+  // The run took the font size from the definitions as written.
+  s.text.fontSize = ClampFontPoints(s.text.fontSize);
   // The page shown decides, not the screen mode: while the map or another
   // page is shown, only the panel and the command line are laid out.
   const int page = d.Abok1.activePage;

@@ -54,7 +54,7 @@ void PlayMusicFile(Game& g, const std::string& name) {
   // The player sees the file as the game names it, not where it lies.
   const std::string why = audio.MusicError();
   if (why.empty()) FailOpen(name);
-  throw EngineError(ReplaceAll(why, g.GameFile(""), ""));
+  throw EngineError(ReplaceAll(why, g.s.gameFolder, ""));
 }
 
 void SetVolume(Game& g, int level) {

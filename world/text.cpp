@@ -9,6 +9,7 @@
 #include "world/game.h"
 #include "world/parser.h"
 #include "screens/colours.h"
+#include "screens/limits.h"
 
 namespace kv {
 
@@ -109,7 +110,7 @@ void LineFeed(Call& c) {
 void Fonte(Call& c) {
   TextState& ts = c.s.text;
   if (!c.Empty(1)) ts.fontName = c.A(1);
-  if (!c.Empty(2)) ts.fontSize = c.Int(2);
+  if (!c.Empty(2)) ts.fontSize = FontPointsInt(c, 2);
   if (!c.Empty(3)) ts.textColour = c.A(3);
   ts.bold = !c.Empty(4);
   ts.italic = !c.Empty(5);
@@ -120,7 +121,8 @@ void FntFace(Call& c) { c.s.text.fontName = c.Empty(1) ? c.s.Def(def::FontName) 
 
 void FntSize(Call& c) {
   int size;
-  c.s.text.fontSize = TryParseInt(c.A(1), size) ? size : c.s.DefInt(def::FontSize);
+  if (!TryParseInt(c.A(1), size)) size = c.s.DefInt(def::FontSize);
+  c.s.text.fontSize = ClampFontPoints(size);
 }
 
 void FntSty(Call& c) {
@@ -141,15 +143,15 @@ void SetColour(Call& c) {
 
 void PosTxt(Call& c) {
   TextState& ts = c.s.text;
-  if (!Keeps(c.A(1))) ts.x = c.IntOr(1, 0);
-  if (!Keeps(c.A(2))) ts.y = c.IntOr(2, 0);
+  if (!Keeps(c.A(1))) ts.x = CoordOr(c, 1, 0);
+  if (!Keeps(c.A(2))) ts.y = CoordOr(c, 2, 0);
 }
 
 void LnFeed(Call& c) {
   if (c.s.mode != "3") return;
   Game& g = G(c);
   TextState& ts = c.s.text;
-  ts.y += c.Empty(1) ? 10 : c.IntOr(1, 0);
+  ts.y = ClampCoordinate(static_cast<long long>(ts.y) + (c.Empty(1) ? 10 : c.IntOr(1, 0)));
   if (ts.y > g.d.TelMod3.height) GrowCanvas(g, ts.y, g.d.TelMod3.pic.brush);
 }
 
@@ -161,14 +163,16 @@ void BoxTexto(Call& c) {
   const int canvasWidth = SurfaceWidth(g, Surface::Md3);
   const int canvasHeight = SurfaceHeight(g, Surface::Md3);
   std::string text = ConvertControlCodes(c.A(1), c.s.mode);
-  int x = Keeps(c.A(2)) ? ts.x : c.IntOr(2, 0);
-  int y = Keeps(c.A(3)) ? ts.y : c.IntOr(3, 0);
-  int w = c.Empty(4) ? canvasWidth - ts.x : c.IntOr(4, canvasWidth);
-  int h = c.Empty(5) ? canvasHeight - ts.y : c.IntOr(5, canvasHeight);
+  int x = Keeps(c.A(2)) ? ts.x : CoordOr(c, 2, 0);
+  int y = Keeps(c.A(3)) ? ts.y : CoordOr(c, 3, 0);
+  int w = c.Empty(4) ? ClampCoordinate(static_cast<long long>(canvasWidth) - ts.x)
+                     : CoordOr(c, 4, canvasWidth);
+  int h = c.Empty(5) ? ClampCoordinate(static_cast<long long>(canvasHeight) - ts.y)
+                     : CoordOr(c, 5, canvasHeight);
   std::string colour = c.Empty(6) ? ts.textColour : c.A(6);
   std::string style = c.Empty(7) ? "biu" : c.A(7);
   std::string background = c.Empty(8) ? ts.background : c.A(8);
-  int size = c.IntOr(9, ts.fontSize);
+  int size = FontPointsOr(c, 9, ts.fontSize);
   DrawTextBox(g, text, colour, style, background, x, y, w, h, size, Surface::Md3);
 }
 
@@ -240,15 +244,15 @@ void DisplayText(Call& c) {
   if (c.Empty(1) || (where != "tel" && where != "fnc" && where != "pan")) return;
 
   const std::string text = ConvertControlCodes(c.A(1), s.mode);
-  const int x = c.IntOr(3, 0);
-  const int y = c.IntOr(4, 0);
+  const int x = CoordOr(c, 3, 0);
+  const int y = CoordOr(c, 4, 0);
   const bool tel = where == "tel";
 
   Surface surface = Surface::Pan;
   int surfaceWidth = 0;
   if (tel && s.mode == "3") {
     surface = Surface::Md3;
-    surfaceWidth = SurfaceWidth(g, surface) - ts.x;
+    surfaceWidth = ClampCoordinate(static_cast<long long>(SurfaceWidth(g, surface)) - ts.x);
   } else if (tel && s.mode == "1") {
     surface = Surface::Tel;
     surfaceWidth = SurfaceWidth(g, surface);
@@ -259,7 +263,7 @@ void DisplayText(Call& c) {
     surfaceWidth = SurfaceWidth(g, surface);
   }
   const int w = surfaceWidth - x;
-  const int size = c.IntOr(5, ts.fontSize);
+  const int size = FontPointsOr(c, 5, ts.fontSize);
   const std::string colour = c.Empty(6) ? ts.textColour : c.A(6);
   const std::string style = c.Empty(7) ? "biu" : c.A(7);
 

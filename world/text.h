@@ -26,7 +26,7 @@ int SurfaceWidth(Game& g, Surface surface);
 int SurfaceHeight(Game& g, Surface surface);
 // Makes the mode-3 canvas (frame and picture) `height` pixels high; rows that
 // are new to the canvas are painted in `fill`.
-void GrowCanvas(Game& g, int height, QRgb fill);
+void GrowCanvas(Game& g, long long height, QRgb fill);
 
 // The text form of "display=" (the picture form dispatches here when its
 // first argument names no picture).

@@ -8,6 +8,7 @@
 #include "world/game.h"
 #include "world/text.h"
 #include "screens/colours.h"
+#include "screens/limits.h"
 
 namespace kv {
 
@@ -86,18 +87,20 @@ int SurfaceHeight(Game& g, Surface surface) {
   return g.d.TelMod3.height;
 }
 
-void GrowCanvas(Game& g, int height, QRgb fill) {
+void GrowCanvas(Game& g, long long height, QRgb fill) {
   Control& frame = g.d.TelMod3;
   Canvas& pic = frame.pic;
   const int oldHeight = std::min(frame.height, pic.Empty() ? 0 : pic.Height());
   const int width = pic.Empty() ? frame.width : pic.Width();
-  frame.height = height;
-  pic.SetSize(width, height);
-  if (height <= oldHeight) return;
+  // Refused before anything changes: the frame keeps the height it had.
+  CheckSurfaceSize(width, height);
+  frame.height = static_cast<int>(height);
+  pic.SetSize(width, frame.height);
+  if (frame.height <= oldHeight) return;
   // The rows new to the canvas take the colour, not the picture's white.
   const QRgb saved = pic.brush;
   pic.brush = fill;
-  pic.FillRect(QRect(0, oldHeight, width, height - oldHeight));
+  pic.FillRect(QRect(0, oldHeight, width, frame.height - oldHeight));
   pic.brush = saved;
 }
 
@@ -105,17 +108,24 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
                  std::string background, int x, int y, int w, int h, int size, Surface surface) {
   GameSession& s = g.s;
   TextState& ts = s.text;
+  // Every number is held to what a surface can hold before it is used; the
+  // offsets below grow with the words, so they are counted in 64 bits.
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
+  w = ClampCoordinate(w);
+  h = ClampCoordinate(h);
+  size = ClampFontPoints(size);
 
   if (text.empty()) text = "Sem texto.";
   if (text == "$") text = JoinCrLf(s.memo3);
   text = Trim(text);
 
   SurfaceTarget t = TargetOf(g, surface);
-  if (x == -1) x = ts.x;
-  if (y == -1) y = ts.y;
-  if (w == 0) w = SurfaceWidth(g, surface) - x;
-  if (h == 0) h = SurfaceHeight(g, surface) - y;
-  if (size == 0) size = ts.fontSize;
+  if (x == -1) x = ClampCoordinate(ts.x);
+  if (y == -1) y = ClampCoordinate(ts.y);
+  if (w == 0) w = ClampCoordinate(static_cast<long long>(SurfaceWidth(g, surface)) - x);
+  if (h == 0) h = ClampCoordinate(static_cast<long long>(SurfaceHeight(g, surface)) - y);
+  if (size == 0) size = ClampFontPoints(ts.fontSize);
   if (colour.empty()) colour = ts.textColour;
   if (background == "0") background = ts.background;
   if (style.empty()) style = "biu";
@@ -124,9 +134,12 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
   // The background paints nothing, but an unreadable one still ends the run.
   ColourFromText(background);
 
-  auto canvasBottom = [&g] { return g.d.TelMod3.height; };
-  auto grow = [&g, &ts](int height) { GrowCanvas(g, height, ColourFromText(ts.background)); };
-  if (t.canvas3 && y + h > canvasBottom()) grow(y + h);
+  auto canvasBottom = [&g] { return static_cast<long long>(g.d.TelMod3.height); };
+  auto grow = [&g, &ts](long long height) {
+    GrowCanvas(g, height, ColourFromText(ts.background));
+  };
+  if (t.canvas3 && static_cast<long long>(y) + h > canvasBottom())
+    grow(static_cast<long long>(y) + h);
 
   const FontSpec savedFont = t.measure.font;
   const QRgb savedBrush = t.measure.brush;
@@ -148,47 +161,93 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
   t.draw.clearBrush = true;
 
   const int lh = size + size / 2;
-  int xo = 0, yo = 0;
+  // First the words are laid out and the canvas's growth is worked out as
+  // the word-by-word algorithm grows it; then the canvas grows once, and
+  // each word is drawn clipped to the height the canvas had when its turn
+  // came, which gives the same pixels as growing it line by line.
+  struct Placed {
+    std::string word;  // as drawn: a link word's label
+    std::string target;
+    bool link = false;
+    long long xo = 0, yo = 0;
+    long long bottom = 0;  // the canvas's height when the word is drawn
+  };
+  std::vector<Placed> placed;
+  long long xo = 0, yo = 0;
+  long long height = canvasBottom();
+  long long tooLarge = -1;        // a growth beyond any surface, and where
+  bool tooLargeAtDraw = false;    // after the word's link was registered
+  const Canvas& canvas = g.d.TelMod3.pic;
+  const int canvasWidth = canvas.Empty() ? g.d.TelMod3.width : canvas.Width();
+  auto growTo = [&](long long h) {
+    if (SurfaceSizeAllowed(canvasWidth, h)) height = h;
+    else tooLarge = h;
+    return tooLarge < 0;
+  };
   for (std::string& word : CutWords(text)) {
     if (xo + t.measure.TextWidth(word) > w) {
       xo = 0;
       yo += lh;
-      if (t.canvas3 && y + yo > canvasBottom()) grow(y + yo);
+      if (t.canvas3 && y + yo > height && !growTo(y + yo)) break;
     }
     if (word.size() == 1 && word[0] == kSection && t.canvas3) {
-      if (y + yo + lh > canvasBottom()) grow(canvasBottom() + lh);
+      if (y + yo + lh > height && !growTo(height + lh)) break;
       yo += lh;
       xo = 0;
       continue;
     }
-    const bool link = word[0] == '@' && word.find('|') != std::string::npos;
-    if (link) {
+    Placed p;
+    p.link = word[0] == '@' && word.find('|') != std::string::npos;
+    if (p.link) {
       size_t bar = word.find('|');
-      std::string target = word.substr(bar + 1);
+      p.target = word.substr(bar + 1);
       word = word.substr(1, bar - 1);
+    }
+    p.word = std::move(word);
+    p.xo = xo;
+    p.yo = yo;
+    if (t.canvas3 && y + yo + lh > height && !growTo(height + lh + 10)) {
+      tooLargeAtDraw = true;
+      placed.push_back(std::move(p));
+      break;
+    }
+    p.bottom = height;
+    xo += t.measure.TextWidth(p.word);
+    placed.push_back(std::move(p));
+  }
+  if (t.canvas3 && height > canvasBottom()) grow(height);
+
+  const int surfaceBottom = kMaxCoordinate;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const Placed& p = placed[i];
+    const int left = ClampCoordinate(x + p.xo), top = ClampCoordinate(y + p.yo);
+    if (p.link) {
       Hotspot spot;
-      spot.left = x + xo;
-      spot.top = y + yo;
-      spot.width = t.measure.TextWidth(word);
-      spot.height = t.measure.TextHeight(word);
+      spot.left = left;
+      spot.top = top;
+      spot.width = t.measure.TextWidth(p.word);
+      spot.height = t.measure.TextHeight(p.word);
       spot.cursor = 1;
-      spot.picture = word;
-      spot.target = target;
+      spot.picture = p.word;
+      spot.target = p.target;
       g.hot.Add(t.range, spot);
       t.draw.font.colour = ColourFromText(ts.linkColour);
     }
-    if (t.canvas3 && y + yo + lh > canvasBottom()) grow(canvasBottom() + lh + 10);
-    t.draw.TextOut(x + xo, y + yo, word);
-    const int width = t.measure.TextWidth(word);
-    if (link) {
+    if (tooLargeAtDraw && i + 1 == placed.size()) break;
+    const int bottom = t.canvas3 ? static_cast<int>(p.bottom) : surfaceBottom;
+    t.draw.TextOut(left, top, p.word, bottom);
+    if (p.link) {
+      const int width = t.measure.TextWidth(p.word);
+      const int under = ClampCoordinate(y + p.yo + lh);
       t.draw.pen = ColourFromText(ts.visitedColour);
-      t.draw.Line(x + xo, y + yo + lh, x + xo + width, y + yo + lh);
+      t.draw.Line(left, under, ClampCoordinate(x + p.xo + width), under, bottom);
       t.draw.font.colour = boxColour;
     }
-    xo += width;
   }
+  // The growth that no surface can take fails here, after what came before it.
+  if (tooLarge >= 0) CheckSurfaceSize(canvasWidth, tooLarge);
 
-  ts.y = y + yo + lh;
+  ts.y = ClampCoordinate(y + yo + lh);
   t.measure.font = savedFont;
   t.measure.brush = savedBrush;
   t.measure.clearBrush = savedClear;

@@ -21,7 +21,7 @@ Lines PlayerAudio::Take() {
 }
 
 std::string PlayerAudio::Name(const std::string& path) const {
-  const std::string folder = game_.GameFile("");
+  const std::string folder = game_.s.gameFolder;
   return path.rfind(folder, 0) == 0 ? path.substr(folder.size()) : path;
 }
 

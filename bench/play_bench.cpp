@@ -1,0 +1,142 @@
+// What a command costs while the game is played, and what must not grow
+// with the game or the session: a typed command of the demo game against
+// one save of its register file, a jump in scripts of 1,000 and 10,000
+// lines, text boxes of 1,000 and 4,000 words, and a run that logs a missing
+// picture, at the start and after 4,000 such runs. Figures: bench/README.md.
+//
+// The folders are made in KV_BENCH_DIR (or the current folder): on the
+// ordinary disk the saves pay for their syncs, on tmpfs only the work.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/defaults.h"
+#include "engine/linefile.h"
+#include "world/game.h"
+#include "world/gamesession.h"
+#include "world/parser.h"
+#include "world/text.h"
+
+namespace {
+
+struct Folder {
+  Folder() {
+    const char* base = std::getenv("KV_BENCH_DIR");
+    std::string tmpl = std::string(base ? base : ".") + "/kvbench.XXXXXX";
+    path = std::string(mkdtemp(tmpl.data())) + "/";
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+  std::string path;
+};
+
+// The demo game copied into a folder, play started and the player at the
+// quay, where "OLHAR" runs the place's script again (which counts the moves
+// in a register: every command changes the register file, not the objects).
+struct Demo {
+  explicit Demo(benchmark::State& state) {
+    const char* source = std::getenv("KV_SOURCE_DIR");
+    QDir game(QString(source ? source : ".") + "/game");
+    if (!game.exists("kelvoria.ini")) {
+      state.SkipWithError("set KV_SOURCE_DIR to the source tree");
+      return;
+    }
+    for (const QString& f : game.entryList(QDir::Files))
+      QFile::copy(game.filePath(f), QString::fromStdString(dir.path) + f);
+    g.typingPauses = false;
+    g.Act([&] { kv::FormCreate(g, dir.path + "kelvoria"); });
+    g.Act([&] { kv::TelAberDblClick(g); });
+    g.Act([&] { g.RunScript("novo"); });
+    g.Act([&] { g.RunScript("cais"); });
+    ok = g.reportedErrors.empty();
+    if (!ok) state.SkipWithError(g.reportedErrors[0].c_str());
+  }
+  void Type(const char* command) {
+    g.d.Input.text = command;
+    g.Act([this] { kv::SubmitCommand(g); });
+  }
+  Folder dir;
+  kv::Game g;
+  bool ok = false;
+};
+
+void BM_TypedCommandOfTheDemoGame(benchmark::State& state) {
+  Demo demo(state);
+  if (!demo.ok) return;
+  for (auto _ : state) demo.Type("OLHAR");
+  if (!demo.g.reportedErrors.empty()) state.SkipWithError(demo.g.reportedErrors[0].c_str());
+}
+BENCHMARK(BM_TypedCommandOfTheDemoGame)->Unit(benchmark::kMicrosecond);
+
+// The baseline: one atomic save of the same register file, with one
+// register changed, as a command changes it.
+void BM_SaveTheRegisterFileAlone(benchmark::State& state) {
+  Demo demo(state);
+  if (!demo.ok) return;
+  long long n = 0;
+  for (auto _ : state) {
+    demo.g.s.regs[205] = kv::IntText(++n);
+    demo.g.SaveRegisters();
+  }
+}
+BENCHMARK(BM_SaveTheRegisterFileAlone)->Unit(benchmark::kMicrosecond);
+
+// A script of `lines` lines with a label every ten lines and a jump to the
+// next label at the end of each ten; nothing is saved.
+void BM_ScriptWithAJumpEveryTenLines(benchmark::State& state) {
+  Folder dir;
+  kv::Game g;
+  g.SetProgramPath(dir.path + "kelvoria");
+  g.s.defs = kv::BuiltinDefs();
+  kv::Lines script;
+  const int blocks = static_cast<int>(state.range(0)) / 10;
+  for (int b = 0; b < blocks; ++b) {
+    script.push_back(":l" + std::to_string(b));
+    for (int i = 0; i < 8; ++i) script.push_back("setpos= sala" + std::to_string(i));
+    script.push_back("goto l" + std::to_string(b + 1));
+  }
+  kv::SaveLines(dir.path + "saltos.scx", script);
+  g.Act([&] { g.RunScript("saltos"); });  // the files as the game leaves them
+  for (auto _ : state) g.Act([&] { g.RunScript("saltos"); });
+  if (!g.reportedErrors.empty()) state.SkipWithError(g.reportedErrors[0].c_str());
+}
+BENCHMARK(BM_ScriptWithAJumpEveryTenLines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A text box of `words` words on the mode-3 canvas, which grows with it.
+void BM_TextBoxOfWords(benchmark::State& state) {
+  kv::Game g;
+  g.s.defs = kv::BuiltinDefs();
+  std::string text;
+  for (int i = 0; i < state.range(0); ++i) text += i % 7 ? "palavra " : "outra ";
+  for (auto _ : state) {
+    g.d.TelMod3.width = 650;
+    g.d.TelMod3.height = 390;
+    g.d.TelMod3.pic.Clear();
+    g.d.TelMod3.pic.SetSize(650, 390);
+    g.s.text.y = 0;
+    kv::DrawTextBox(g, text, "", "", "0", 0, 0, 640, 0, 16, kv::Surface::Md3);
+  }
+  state.counters["height"] = g.d.TelMod3.height;
+}
+BENCHMARK(BM_TextBoxOfWords)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// A run whose script names a picture that is missing (logged at every run),
+// measured at the start and after `runs` such runs.
+void BM_RunWithAMissingPicture(benchmark::State& state) {
+  Folder dir;
+  kv::Game g;
+  g.SetProgramPath(dir.path + "kelvoria");
+  g.s.defs = kv::BuiltinDefs();
+  g.d.BufTela.SetSize(670, 280);
+  kv::SaveLines(dir.path + "sala.scx", {"setmode= 1", "telpos= falta.jpg", "'Uma sala.'"});
+  for (int i = 0; i < state.range(0); ++i) g.Act([&] { g.RunScript("sala"); });
+  for (auto _ : state) g.Act([&] { g.RunScript("sala"); });
+  state.counters["log lines"] = static_cast<double>(g.debugLines.size());
+}
+BENCHMARK(BM_RunWithAMissingPicture)->Arg(0)->Arg(4000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,264 @@
+#include "engine/saves.h"
+
+#include <dirent.h>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/errors.h"
+#include "engine/strings.h"
+
+namespace kv {
+
+namespace {
+
+constexpr std::string_view kTempMark = ".kvtmp.";
+constexpr size_t kTempRandom = 6;  // the XXXXXX of mkstemp
+// Downloads (online/) write their own temporary files: ".kvdl.XXXXXX".
+constexpr std::string_view kDownloadTemp = ".kvdl.";
+// The marker's first and last records.
+constexpr std::string_view kMarkerHead = "kvsave 1";
+constexpr std::string_view kMarkerEnd = "fim";
+
+[[noreturn]] void FailWrite(const std::string& path, int err) {
+  throw EngineError("N\xE3o foi poss\xEDvel gravar o arquivo \"" + path + "\": " +
+                    std::strerror(err));
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string BaseOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(const std::string& folder) {
+  int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+}
+
+// Writes the bytes to a new temporary file beside `path` and syncs it. The
+// file gets the permissions `path` has (new files the usual ones). Returns
+// the temporary file's path; on a failure nothing is left and `err` says why.
+bool WriteTemporary(const std::string& path, std::string_view bytes, std::string& tmp, int& err) {
+  // The name is cut so that the temporary name fits where `path` fits.
+  tmp = FolderOf(path) + "." + BaseOf(path).substr(0, 200) + std::string(kTempMark) + "XXXXXX";
+  int fd = mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return false;
+  }
+  struct stat st;
+  const mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  err = ok ? 0 : errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) unlink(tmp.c_str());
+  return ok;
+}
+
+void RemoveAll(const std::vector<std::string>& paths) {
+  for (const std::string& p : paths) unlink(p.c_str());
+}
+
+// The marker's records, each ended by a NUL (no file name holds one): the
+// head, then a temporary name and its target's name for each file, then
+// the end. Names are of the folder's own files.
+std::string MarkerBytes(const std::vector<std::string>& temps, const std::vector<SaveFile>& files) {
+  std::string out(kMarkerHead);
+  out += '\0';
+  for (size_t i = 0; i < files.size(); ++i) {
+    out += BaseOf(temps[i]);
+    out += '\0';
+    out += BaseOf(files[i].path);
+    out += '\0';
+  }
+  out += kMarkerEnd;
+  out += '\0';
+  return out;
+}
+
+// The (temporary, target) pairs of a whole marker; false for anything else
+// (a marker cut short cannot be on disk, but nothing is trusted).
+bool ReadMarker(const std::string& bytes, std::vector<std::pair<std::string, std::string>>& out) {
+  std::vector<std::string> records;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\0', start);
+    if (end == std::string::npos) return false;
+    records.push_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  if (records.size() < 2 || records.front() != kMarkerHead || records.back() != kMarkerEnd ||
+      records.size() % 2 != 0)
+    return false;
+  for (size_t i = 1; i + 1 < records.size(); i += 2) {
+    const std::string& tmp = records[i];
+    const std::string& target = records[i + 1];
+    // Only a temporary file of ours is renamed, and only onto a plain name.
+    if (!IsSaveTemporary(tmp) || target.empty() || target.find('/') != std::string::npos ||
+        target == "." || target == "..")
+      return false;
+    out.emplace_back(tmp, target);
+  }
+  return true;
+}
+
+bool ReadSmallFile(const std::string& path, std::string& out) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  char buf[4096];
+  out.clear();
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+    if (out.size() > (1u << 20)) break;  // no marker is that long
+  }
+  close(fd);
+  return true;
+}
+
+}  // namespace
+
+bool IsSaveTemporary(std::string_view name) {
+  if (name.size() == kDownloadTemp.size() + kTempRandom &&
+      name.substr(0, kDownloadTemp.size()) == kDownloadTemp)
+    return true;
+  if (name.size() < 1 + kTempMark.size() + kTempRandom || name[0] != '.') return false;
+  return name.substr(name.size() - kTempRandom - kTempMark.size(), kTempMark.size()) == kTempMark;
+}
+
+void SaveOne(const std::string& path, std::string_view bytes) {
+  std::string tmp;
+  int err = 0;
+  if (!WriteTemporary(path, bytes, tmp, err)) FailWrite(path, err);
+  if (rename(tmp.c_str(), path.c_str()) != 0) {
+    err = errno;
+    unlink(tmp.c_str());
+    FailWrite(path, err);
+  }
+  SyncFolder(FolderOf(path));
+}
+
+void SaveSet(const std::string& folder, const std::vector<SaveFile>& files) {
+  if (files.empty()) return;
+  // A set left committed by a rename that failed is completed first, so
+  // that its marker never outlives it.
+  if (access((folder + kSaveMarker).c_str(), F_OK) == 0) RecoverSaves(folder);
+  if (files.size() == 1) return SaveOne(files[0].path, files[0].bytes);
+
+  // What would make a rename fail once the set is committed is found before:
+  // a target that is a folder or anything else but a file.
+  for (const SaveFile& f : files) {
+    struct stat st;
+    if (lstat(f.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+      FailWrite(f.path, S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
+  }
+
+  // 1. Every new file, synced.
+  std::vector<std::string> temps;
+  for (const SaveFile& f : files) {
+    std::string tmp;
+    int err = 0;
+    if (!WriteTemporary(f.path, f.bytes, tmp, err)) {
+      RemoveAll(temps);
+      FailWrite(f.path, err);
+    }
+    temps.push_back(tmp);
+  }
+
+  // 2. The marker: from here on the set is the save.
+  const std::string marker = folder + kSaveMarker;
+  std::string markerTmp;
+  int err = 0;
+  if (!WriteTemporary(marker, MarkerBytes(temps, files), markerTmp, err)) {
+    RemoveAll(temps);
+    FailWrite(marker, err);
+  }
+  if (rename(markerTmp.c_str(), marker.c_str()) != 0) {
+    err = errno;
+    unlink(markerTmp.c_str());
+    RemoveAll(temps);
+    FailWrite(marker, err);
+  }
+  SyncFolder(folder);
+
+  // 3. The new files take the old ones' places.
+  std::string failed;
+  for (size_t i = 0; i < files.size(); ++i)
+    if (rename(temps[i].c_str(), files[i].path.c_str()) != 0 && failed.empty()) {
+      failed = files[i].path;
+      err = errno;
+    }
+  SyncFolder(folder);
+  // A rename that failed leaves the marker, so that the set is completed
+  // before the next save or at the next start.
+  if (!failed.empty()) FailWrite(failed, err);
+  unlink(marker.c_str());
+}
+
+void RecoverSaves(const std::string& folder) {
+  const std::string marker = folder + kSaveMarker;
+  std::string bytes;
+  if (ReadSmallFile(marker, bytes)) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (ReadMarker(bytes, pairs)) {
+      // What is still there was not renamed yet; what is gone was.
+      for (const auto& [tmp, target] : pairs)
+        if (access((folder + tmp).c_str(), F_OK) == 0)
+          rename((folder + tmp).c_str(), (folder + target).c_str());
+      SyncFolder(folder);
+    }
+    unlink(marker.c_str());
+    SyncFolder(folder);
+  }
+  // Every temporary file left now belongs to no save.
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> leftovers;
+  while (struct dirent* e = readdir(dir))
+    if (IsSaveTemporary(e->d_name)) leftovers.push_back(folder + e->d_name);
+  closedir(dir);
+  RemoveAll(leftovers);
+}
+
+void StartSaves(const std::string& folder) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  RecoverSaves(folder);
+}
+
+}  // namespace kv

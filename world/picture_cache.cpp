@@ -1,0 +1,103 @@
+#include "world/picture_cache.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+
+#include "screens/limits.h"
+#include "screens/png.h"
+
+namespace kv {
+
+namespace {
+
+const char* FormatOf(PictureKind kind) {
+  switch (kind) {
+    case PictureKind::Jpeg: return "jpeg";
+    case PictureKind::Bmp: return "bmp";
+    case PictureKind::Gif: return "gif";
+    case PictureKind::Png: break;
+  }
+  return "png";
+}
+
+// JPEG, BMP and GIF (its first image) through the toolkit; a null picture
+// when it cannot be decoded. Pictures with alpha are laid over white, as
+// PNG pictures are.
+QImage DecodeWithToolkit(const std::string& bytes, const char* format) {
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, format);
+  reader.setAutoDetectImageFormat(false);
+  // The size the file declares is checked before anything is decoded; the
+  // toolkit's own limit catches a file that declares none.
+  QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes >> 20));
+  const QSize declared = reader.size();
+  if (declared.isValid() && !PictureSizeAllowed(declared.width(), declared.height())) return {};
+  QImage image = reader.read();
+  if (image.isNull() || !PictureSizeAllowed(image.width(), image.height())) return {};
+  if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB32);
+  QImage flat(image.size(), QImage::Format_RGB32);
+  flat.fill(kWhite);
+  QPainter p(&flat);
+  p.drawImage(0, 0, image);
+  p.end();
+  return flat;
+}
+
+}  // namespace
+
+QImage PictureCache::Decoded(const std::string& path, PictureKind kind,
+                             const FileStamp* stamp) {
+  const std::string key = std::string(FormatOf(kind)) + ":" + path;
+  auto found = index_.find(key);
+  if (found != index_.end()) {
+    auto it = found->second;
+    if (StillHolds(path, it->file, stamp)) {
+      entries_.splice(entries_.begin(), entries_, it);
+      return it->image;
+    }
+    bytes_ -= it->bytes;
+    entries_.erase(it);
+    index_.erase(found);
+  }
+
+  Entry e;
+  e.key = key;
+  if (!stamp || !ReadKnownFile(path, e.file)) {
+    if (kind == PictureKind::Png) FailPngOpen(path);
+    return {};
+  }
+  if (kind == PictureKind::Png) {
+    Canvas bitmap;
+    ReadPngBytes(e.file.bytes, bitmap);  // a file it cannot read is not kept
+    e.image = bitmap.image;
+  } else {
+    e.image = DecodeWithToolkit(e.file.bytes, FormatOf(kind));
+  }
+  QImage image = e.image;
+  Keep(std::move(e));
+  return image;
+}
+
+void PictureCache::Keep(Entry entry) {
+  entry.bytes = static_cast<long long>(entry.image.sizeInBytes()) +
+                static_cast<long long>(entry.file.bytes.size());
+  if (entry.bytes > kPictureCacheBytes / 4) return;  // a picture that large is not kept
+  bytes_ += entry.bytes;
+  entries_.push_front(std::move(entry));
+  index_[entries_.front().key] = entries_.begin();
+  while (bytes_ > kPictureCacheBytes && !entries_.empty()) {
+    bytes_ -= entries_.back().bytes;
+    index_.erase(entries_.back().key);
+    entries_.pop_back();
+  }
+}
+
+void PictureCache::Clear() {
+  entries_.clear();
+  index_.clear();
+  bytes_ = 0;
+}
+
+}  // namespace kv
