@@ -14,31 +14,6 @@
 
 namespace kv {
 
-namespace {
-
-constexpr std::string_view kTempMark = ".kvtmp.";
-constexpr size_t kTempRandom = 6;  // the XXXXXX of mkstemp
-// Downloads (online/) write their own temporary files: ".kvdl.XXXXXX".
-constexpr std::string_view kDownloadTemp = ".kvdl.";
-// The marker's first and last records.
-constexpr std::string_view kMarkerHead = "kvsave 1";
-constexpr std::string_view kMarkerEnd = "fim";
-
-[[noreturn]] void FailWrite(const std::string& path, int err) {
-  throw EngineError("N\xE3o foi poss\xEDvel gravar o arquivo \"" + path + "\": " +
-                    std::strerror(err));
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-}
-
-std::string BaseOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
@@ -64,6 +39,31 @@ void SyncFolder(const std::string& folder) {
     fsync(dfd);
     close(dfd);
   }
+}
+
+namespace {
+
+constexpr std::string_view kTempMark = ".kvtmp.";
+constexpr size_t kTempRandom = 6;  // the XXXXXX of mkstemp
+// Downloads (online/) write their own temporary files: ".kvdl.XXXXXX".
+constexpr std::string_view kDownloadTemp = ".kvdl.";
+// The marker's first and last records.
+constexpr std::string_view kMarkerHead = "kvsave 1";
+constexpr std::string_view kMarkerEnd = "fim";
+
+[[noreturn]] void FailWrite(const std::string& path, int err) {
+  throw EngineError("N\xE3o foi poss\xEDvel gravar o arquivo \"" + path + "\": " +
+                    std::strerror(err));
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string BaseOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Writes the bytes to a new temporary file beside `path` and syncs it. The

@@ -47,6 +47,12 @@ void SaveOne(const std::string& path, std::string_view bytes);
 // the error names the file that could not be written.
 void SaveSet(const std::string& folder, const std::vector<SaveFile>& files);
 
+// Writes all the bytes to a file, going on after interrupted calls; false
+// (errno set) when the disk takes no more.
+bool WriteAll(int fd, std::string_view bytes);
+// Syncs a folder, so that the renames made in it last.
+void SyncFolder(const std::string& folder);
+
 // True for a name that SaveOne or SaveSet gives a temporary file.
 bool IsSaveTemporary(std::string_view fileName);
 // Completes a committed set and removes every temporary file of ours left

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "engine/saves.h"
 #include "online/program_lock.h"
 
 namespace kv {
@@ -48,31 +49,6 @@ std::string UrlPathOfName(std::string_view name) {
   }
   return out;
 }
-
-namespace {
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-void SyncFolder(const std::string& folder) {
-  int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
-}
-}  // namespace
 
 bool SaveDownload(const std::string& folder, const std::string& name, std::string_view bytes) {
   // A short temporary name with a leading dot: it fits beside a name of 255
