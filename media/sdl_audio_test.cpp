@@ -23,34 +23,13 @@
 #include <thread>
 #include <vector>
 
+#include "media/test_wav.h"
+
 namespace kv {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A 16-bit mono WAV at 11025 Hz: a tone of `hz` for `seconds`.
-std::string WavBytes(double seconds, double hz) {
-  const int rate = 11025;
-  const auto n = static_cast<uint32_t>(seconds * rate);
-  std::string out;
-  auto u32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF); };
-  auto u16 = [&out](uint16_t v) { out += char(v & 0xFF); out += char(v >> 8); };
-  out += "RIFF";
-  u32(36 + 2 * n);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(2 * rate);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(2 * n);
-  for (uint32_t i = 0; i < n; ++i)
-    u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(2 * M_PI * hz * i / rate))));
-  return out;
-}
 
 class SoundFiles : public ::testing::Test {
  protected:
@@ -61,7 +40,7 @@ class SoundFiles : public ::testing::Test {
     return Path(name);
   }
   std::string Tone(const std::string& name, double seconds, double hz = 440) {
-    return Write(name, WavBytes(seconds, hz));
+    return Write(name, testing::ToneWav(seconds, hz));
   }
   // The file's modification time set to `mtime` and whole seconds more.
   void SetTime(const std::string& path, timespec mtime, int seconds) {
@@ -138,7 +117,7 @@ TEST_F(Music, FileThatCannotBeOpenedFailsWithItsNameAndLeavesNoMusic) {
       {"missing", Path("falta.mp3")},
       {"not a sound", Write("texto.mp3", "isto n\xE3o \xE9 m\xFAsica\r\n")},
       {"empty", Write("vazia.wav", "")},
-      {"cut short", Write("cortada.wav", WavBytes(1, 440).substr(0, 30))},
+      {"cut short", Write("cortada.wav", testing::ToneWav(1, 440).substr(0, 30))},
       {"a folder", dir.path().toStdString()},
   };
   for (const auto& c : cases) {
@@ -235,10 +214,10 @@ TEST_F(Sounds, FileThatCannotBeDecodedFailsUntilItIsReplaced) {
   const struct { const char* what; std::string bytes; } broken[] = {
       {"text", "isto n\xE3o \xE9 som\r\n"},
       {"empty", ""},
-      {"header only", WavBytes(1, 440).substr(0, 44 - 8)},
+      {"header only", testing::ToneWav(1, 440).substr(0, 44 - 8)},
   };
   for (const auto& b : broken) {
-    const std::string path = Write("som.wav", WavBytes(0.3, 440));
+    const std::string path = Write("som.wav", testing::ToneWav(0.3, 440));
     ASSERT_TRUE(audio.PlaySound(path, SoundMode::Once)) << b.what;
     // A good sound that became broken is not played from the kept copy.
     Write("som.wav", b.bytes);
@@ -247,7 +226,7 @@ TEST_F(Sounds, FileThatCannotBeDecodedFailsUntilItIsReplaced) {
     EXPECT_FALSE(audio.PlaySound(path, SoundMode::Once)) << b.what << ", asked again";
     EXPECT_FALSE(Mix_Playing(0)) << b.what;
     // Mended, it plays again.
-    Write("som.wav", WavBytes(0.3, 440));
+    Write("som.wav", testing::ToneWav(0.3, 440));
     Touch(path, 20);
     EXPECT_TRUE(audio.PlaySound(path, SoundMode::Once)) << b.what;
   }

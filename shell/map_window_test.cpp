@@ -16,10 +16,6 @@
 namespace kv {
 namespace {
 
-Lines gTrace;
-void Trace(Call& c) { gTrace.push_back(c.A(1)); }
-const Command kTraceCommands[] = {{"trace=", Trace}};
-
 class MapWindow : public GameTest {
  protected:
   void SetUp() override {

@@ -18,6 +18,12 @@
 
 namespace kv {
 
+// A command for test scripts: "trace= TEXT" adds TEXT to gTrace, so a test
+// sees which lines of a run were reached.
+inline Lines gTrace;
+inline void Trace(Call& c) { gTrace.push_back(c.A(1)); }
+inline const Command kTraceCommands[] = {{"trace=", Trace}};
+
 // Records what the game asks of its window, desktop and sound system.
 class RecordingServices : public View, public Desktop, public Audio {
  public:

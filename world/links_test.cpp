@@ -19,10 +19,6 @@ namespace {
 
 // Everything the tests watch happen, in order: script lines that trace,
 // sounds played, documents opened and map toggles.
-Lines gTrace;
-void Trace(Call& c) { gTrace.push_back(c.A(1)); }
-const Command kTraceCommands[] = {{"trace=", Trace}};
-
 // Sounds and opened documents join the script traces, in order.
 class TracingServices : public RecordingServices {
  public:

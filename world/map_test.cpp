@@ -16,10 +16,6 @@
 namespace kv {
 namespace {
 
-Lines gTrace;
-void Trace(Call& c) { gTrace.push_back(c.A(1)); }
-const Command kTraceCommands[] = {{"trace=", Trace}};
-
 constexpr QRgb kBlue = 0xFF0000FF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kYellow = 0xFFFFFF00;
 
 // A colour for every point of a map up to 4096 pixels wide and high (never

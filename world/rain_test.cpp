@@ -12,10 +12,6 @@
 namespace kv {
 namespace {
 
-Lines gTrace;
-void Trace(Call& c) { gTrace.push_back(c.A(1)); }
-const Command kTraceCommands[] = {{"trace=", Trace}};
-
 constexpr QRgb kBack = 0xFF0000FF, kDrop = 0xFFC0E0FF, kBrown = 0xFF804020, kRed = 0xFFFF0000;
 
 // A timer service whose one timer fires when the test says.

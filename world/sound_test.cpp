@@ -14,6 +14,7 @@
 
 #include "engine/linefile.h"
 #include "media/sdl_audio.h"
+#include "media/test_wav.h"
 #include "world/game_fixture.h"
 #include "world/parser.h"
 
@@ -22,29 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A 16-bit mono WAV at 11025 Hz: a tone of `hz` for `seconds`.
-std::string Wav(double seconds, double hz = 440) {
-  const int rate = 11025;
-  const auto n = static_cast<uint32_t>(seconds * rate);
-  std::string out;
-  auto u32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF); };
-  auto u16 = [&out](uint16_t v) { out += char(v & 0xFF); out += char(v >> 8); };
-  out += "RIFF";
-  u32(36 + 2 * n);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(2 * rate);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(2 * n);
-  for (uint32_t i = 0; i < n; ++i)
-    u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(2 * M_PI * hz * i / rate))));
-  return out;
-}
 
 // Traces every request into the fixture's trace (with the alerts and
 // errors of the desktop), then hands it to the real sound system.
@@ -88,11 +66,11 @@ class SoundTest : public GameTest {
     sv.desktop = &rec;
     sv.audio = &traced;
     g.Use(sv);
-    Write("mar.wav", Wav(0.15, 200));
-    Write("clk3.wav", Wav(0.05, 1400));
-    Write("sino.wav", Wav(0.4, 660));
-    Write("musica.wav", Wav(3));
-    Write("outra.wav", Wav(2));
+    Write("mar.wav", testing::ToneWav(0.15, 200));
+    Write("clk3.wav", testing::ToneWav(0.05, 1400));
+    Write("sino.wav", testing::ToneWav(0.4, 660));
+    Write("musica.wav", testing::ToneWav(3));
+    Write("outra.wav", testing::ToneWav(2));
   }
   void Write(const std::string& name, const std::string& bytes) { SaveBytes(Path(name), bytes); }
   // The trace since the last call.
@@ -175,9 +153,9 @@ TEST_F(SoundTest, SoundThatCannotBePlayedGivesTheAlert) {
 TEST_F(SoundTest, LongNameIsCutAt79Characters) {
   const std::string name79 = std::string(75, 'a') + ".wav";
   ASSERT_EQ(name79.size(), 79u);
-  Write(name79, Wav(0.05));
+  Write(name79, testing::ToneWav(0.05));
   const std::string name80 = std::string(76, 'b') + ".wav";
-  Write(name80, Wav(0.05));
+  Write(name80, testing::ToneWav(0.05));
   const struct { std::string line; Lines trace; } cases[] = {
       {"playsnd " + name79, {"sound " + name79 + " once"}},
       {"playsnd " + name79 + "xyz,on", {"sound " + name79 + " loop"}},
@@ -261,7 +239,7 @@ TEST_F(SoundTest, MissingOpeningMusicIsReportedOnce) {
 }
 
 TEST_F(SoundTest, ButtonsAndKeysClick) {
-  for (const char* name : {"clk0a.wav", "clk0b.wav"}) Write(name, Wav(0.05));
+  for (const char* name : {"clk0a.wav", "clk0b.wav"}) Write(name, testing::ToneWav(0.05));
   ButtonPressClick(g);
   ButtonReleaseClick(g);
   g.Act([this] { InputKeyDown(g); });
