@@ -165,6 +165,26 @@ void Canvas::Draw(int x, int y, const Canvas& src) {
   }
 }
 
+bool Canvas::DrawChanges(int x, int y, const Canvas& src) const {
+  if (image.isNull() || src.image.isNull()) return false;
+  if (!src.transparent || image.format() != QImage::Format_RGB32 ||
+      src.image.format() != QImage::Format_RGB32)
+    return true;
+  const QRgb key = src.transparentColour | 0xFF000000;
+  const QRect on = Visible(x, y, src.Width(), src.Height(), image.width(), image.height());
+  const int x0 = static_cast<int>(on.left() - static_cast<long long>(x));
+  const int y0 = static_cast<int>(on.top() - static_cast<long long>(y));
+  for (int row = 0; row < on.height(); ++row) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(src.image.constScanLine(y0 + row)) + x0;
+    const QRgb* at = reinterpret_cast<const QRgb*>(image.constScanLine(on.top() + row)) + on.left();
+    for (int col = 0; col < on.width(); ++col) {
+      const QRgb p = in[col] | 0xFF000000;
+      if (p != key && at[col] != p) return true;
+    }
+  }
+  return false;
+}
+
 void Canvas::StretchDraw(const QRect& r, const Canvas& src) {
   if (image.isNull() || src.image.isNull() || r.width() <= 0 || r.height() <= 0) return;
   if (r.width() == src.Width() && r.height() == src.Height()) {

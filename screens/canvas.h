@@ -61,6 +61,9 @@ class Canvas {
   // Draws `src` at x, y; pixels of its transparent colour are left out when
   // it is marked transparent.
   void Draw(int x, int y, const Canvas& src);
+  // Whether Draw(x, y, src) would change any pixel (true when it cannot
+  // tell cheaply: a source without a transparent colour, another format).
+  bool DrawChanges(int x, int y, const Canvas& src) const;
   void StretchDraw(const QRect& r, const Canvas& src);
   void CopyRect(const QRect& dst, const Canvas& src, const QRect& srcRect);
   // Text and lines draw nothing at or below the row `bottom`.

@@ -35,15 +35,10 @@ void AddMap(Call& c) {
     piece.transparentColour = piece.Pixel(0, piece.Height() - 1);
     piece.transparent = true;
   }
-  // A place seen again draws its piece where it is already: the picture is
-  // still the one saved, although drawing gave it a new cache key.
+  // A place seen again brings its piece where it is already: the map is
+  // left as it is (and so is its saved file).
   Canvas& map = g.d.MapJog.pic;
-  MapState& m = g.map;
-  const bool wasSaved = !m.savedFile.empty() && map.image.cacheKey() == m.savedKey;
-  const QRect area(left, top, piece.Width(), piece.Height());
-  const QImage before = wasSaved ? map.image.copy(area) : QImage();
-  map.Draw(left, top, piece);
-  if (wasSaved && map.image.copy(area) == before) m.savedKey = map.image.cacheKey();
+  if (map.DrawChanges(left, top, piece)) map.Draw(left, top, piece);
   SaveMap(g, c.A(4));
 }
 
