@@ -20,8 +20,7 @@ class MapWindow : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    gTrace.clear();
-    g.dispatch.Register(kTraceCommands);
+    UseTraceCommand();
     g.s.gameName = "teste";
     g.s.mode = "1";
     SizeSurfaces(0xFF0000FF);

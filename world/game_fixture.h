@@ -84,6 +84,11 @@ class GameTest : public ::testing::Test {
     g.Use(sv);
   }
 
+  // Gives the game the command "trace=", with gTrace emptied.
+  void UseTraceCommand() {
+    gTrace.clear();
+    g.dispatch.Register(kTraceCommands);
+  }
   std::string Path(const std::string& name) const { return dir / name; }
   // Copies every file of a folder of the repository (relative to its root)
   // into the game folder.

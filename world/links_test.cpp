@@ -37,9 +37,8 @@ class HotspotsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    gTrace.clear();
     g.s.gameName = "teste";
-    g.dispatch.Register(kTraceCommands);
+    UseTraceCommand();
     Services sv;
     sv.view = &view;
     sv.desktop = &view;

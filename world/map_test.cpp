@@ -33,9 +33,8 @@ class MapTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    gTrace.clear();
     g.s.gameName = "teste";
-    g.dispatch.Register(kTraceCommands);
+    UseTraceCommand();
     SizeSurfaces(kBlue);
     g.s.mode = "1";
     g.d.Abok1.activePage = kPage1;

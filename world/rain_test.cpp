@@ -44,9 +44,8 @@ class RainTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    gTrace.clear();
     g.s.gameName = "teste";
-    g.dispatch.Register(kTraceCommands);
+    UseTraceCommand();
     Services sv;
     sv.view = &rec;
     sv.desktop = &rec;
