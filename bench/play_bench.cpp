@@ -54,6 +54,10 @@ struct Demo {
     g.Act([&] { g.RunScript("cais"); });
     ok = g.reportedErrors.empty();
     if (!ok) state.SkipWithError(g.reportedErrors[0].c_str());
+    // A player types seconds apart: the files written while play started
+    // are older than a moment by the first command, as they are in play.
+    // (A file known within its own moment is checked by its bytes.)
+    usleep(60'000);
   }
   void Type(const char* command) {
     g.d.Input.text = command;

@@ -163,13 +163,24 @@ Lines Engine::LoadGameFile(const std::string& name, Fetch fetch) {
 
 // --- Scripts ---------------------------------------------------------------
 
-bool Engine::ScriptExists(const std::string& name) const { return GameFileExists(name + ".scx"); }
-
 void Engine::LoadScript(const std::string& name) {
   const std::string file = name + ".scx";
   FetchGameFile(file);
   // Kept in memory with its labels: read again only when it changed.
   if (!files_.Script(GameFile(file), s.script)) FailOpen(s.GamePath(file));
+}
+
+bool Engine::LoadScriptIfExists(const std::string& name) {
+  const std::string file = name + ".scx";
+  if (s.DefOn(def::Online)) {
+    if (!GameFileExists(file)) return false;
+    LoadScript(name);
+    return true;
+  }
+  // One look at the file when it is there and kept.
+  if (files_.Script(GameFile(file), s.script)) return true;
+  if (GameFileExists(file)) FailOpen(s.GamePath(file));
+  return false;
 }
 
 int Engine::FindLabel(const std::string& label) const { return s.script.FindLabel(label); }

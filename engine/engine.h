@@ -64,8 +64,11 @@ class Engine {
   Lines LoadGameFile(const std::string& name, Fetch fetch);
 
   // --- Scripts ------------------------------------------------------------
-  bool ScriptExists(const std::string& name) const;
   void LoadScript(const std::string& name);  // fails when it cannot be opened
+  // Loads the script when its file is there (false: nothing loaded); one
+  // that is there but cannot be opened fails as LoadScript does. Online, a
+  // script is fetched only once it is known to be there.
+  bool LoadScriptIfExists(const std::string& name);
   // Index of the first line whose trimmed text is ":" + label, or -1.
   int FindLabel(const std::string& label) const;
   std::string FindCommandScript(const std::string& phrase);

@@ -24,17 +24,18 @@ void ScriptCmd(Call& c) {
 void Gosub(Call& c) {
   const std::string& target = c.A(1);
   if (c.s.returnLine != -1 || target.empty()) return;
-  bool label = target[0] == ':';
-  if (!label && !c.engine.ScriptExists(target)) return;
-  c.s.returnScript = c.s.scriptName;
-  c.s.returnLine = c.s.lineIndex;
-  if (label) {
+  if (target[0] == ':') {
+    c.s.returnScript = c.s.scriptName;
+    c.s.returnLine = c.s.lineIndex;
     c.engine.Jump(target.substr(1));
     return;
   }
+  // A script that is not there is no call at all.
+  if (!c.engine.LoadScriptIfExists(target)) return;
+  c.s.returnScript = c.s.scriptName;
+  c.s.returnLine = c.s.lineIndex;
   c.s.scriptName = target;
   c.s.lineIndex = -1;
-  c.engine.LoadScript(target);
 }
 
 void Return(Call& c) {

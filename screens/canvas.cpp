@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <unordered_map>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -30,52 +32,111 @@ QRect Visible(long long x, long long y, long long w, long long h, int width, int
 // the visible part only (a script may ask for any size).
 constexpr long long kMaxWholeStretch = 1LL << 22;
 
-// Copies a row of pixels, made opaque, leaving out those of the key colour
-// (the place pictures of every run go through here).
+// Copies a row of pixels, made opaque, leaving out those of the key colour,
+// which keep the pixel of `old` (the place pictures of every run go through
+// here). `old` may be `out` itself, or the row of a picture still shared
+// with another canvas, which is then left as it is.
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) int KeyedRowAvx2(const QRgb* in, QRgb* out, int n, QRgb key) {
+// Eight pixels of `in` made opaque, and the eight of `at`.
+struct EightPixels {
+  __m256i in, at;
+};
+__attribute__((target("avx2"), always_inline)) inline EightPixels LoadEight(const QRgb* in,
+                                                                            const QRgb* at) {
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  return {_mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), opaque),
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at))};
+}
+
+__attribute__((target("avx2"))) int KeyedRowAvx2(const QRgb* in, const QRgb* old, QRgb* out,
+                                                 int n, QRgb key) {
   const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256i p =
-        _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), opaque);
-    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
-    const __m256i isKey = _mm256_cmpeq_epi32(p, keys);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(p, old, isKey));
+    const EightPixels p = LoadEight(in + i, old + i);
+    const __m256i isKey = _mm256_cmpeq_epi32(p.in, keys);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(p.in, p.at, isKey));
   }
   return i;
+}
+
+// Whether any pixel of `in` other than the key colour differs from `at`.
+__attribute__((target("avx2"))) bool KeyedRowChangesAvx2(const QRgb* in, const QRgb* at, int n,
+                                                         QRgb key, int& done) {
+  const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const EightPixels p = LoadEight(in + i, at + i);
+    // Equal to the key or to the pixel already there: no change.
+    const __m256i same =
+        _mm256_or_si256(_mm256_cmpeq_epi32(p.in, keys), _mm256_cmpeq_epi32(p.in, p.at));
+    if (_mm256_movemask_epi8(same) != -1) return true;
+  }
+  done = i;
+  return false;
 }
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
-// The metrics of the font last measured with: a canvas measures word after
-// word in one font, and making the metrics costs more than measuring.
+// The font last drawn or measured with, its metrics and the widths of the
+// texts measured in it: a run draws its panel's labels in one font, and
+// making the font, its metrics or a text's shape costs more than drawing.
 // Kept for the life of the program (never destroyed, so never after the
 // toolkit's own fonts are gone); only the user-interface thread draws.
-const QFontMetrics& MetricsOf(const FontSpec& f) {
-  struct Last {
-    FontSpec font;
-    std::optional<QFontMetrics> metrics;
-  };
-  static Last* last = new Last;
-  if (!last->metrics || !(last->font == f)) {
-    last->metrics.emplace(ToQFont(f));
-    last->font = f;
+struct FontInUse {
+  FontSpec spec;
+  QFont font;
+  std::optional<QFontMetrics> metrics;
+  std::unordered_map<std::string, int> widths;
+
+  int Width(const std::string& text) {
+    if (auto it = widths.find(text); it != widths.end()) return it->second;
+    // Bounded: a game that measures endless new texts starts again.
+    if (widths.size() >= 4096) widths.clear();
+    const int w = metrics->horizontalAdvance(ToQt(text));
+    widths.emplace(text, w);
+    return w;
   }
-  return *last->metrics;
+};
+
+FontInUse& FontOf(const FontSpec& f) {
+  static FontInUse* last = new FontInUse;
+  if (!last->metrics || !(last->spec == f)) {
+    last->font = ToQFont(f);
+    last->metrics.emplace(last->font);
+    last->spec = f;
+    last->widths.clear();
+  }
+  return *last;
 }
 
-void KeyedRow(const QRgb* in, QRgb* out, int n, QRgb key) {
+void KeyedRow(const QRgb* in, const QRgb* old, QRgb* out, int n, QRgb key) {
   int i = 0;
 #if defined(__x86_64__) || defined(__i386__)
-  if (kHasAvx2) i = KeyedRowAvx2(in, out, n, key);
+  if (kHasAvx2) i = KeyedRowAvx2(in, old, out, n, key);
 #endif
   for (; i < n; ++i) {
     const QRgb p = in[i] | 0xFF000000u;
-    if (p != key) out[i] = p;
+    out[i] = p != key ? p : old[i];
   }
 }
+
+bool KeyedRowChanges(const QRgb* in, const QRgb* at, int n, QRgb key) {
+  int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (kHasAvx2 && KeyedRowChangesAvx2(in, at, n, key, i)) return true;
+#endif
+  for (; i < n; ++i) {
+    const QRgb p = in[i] | 0xFF000000u;
+    if (p != key && at[i] != p) return true;
+  }
+  return false;
+}
+
+// A picture is shared with another canvas after a whole copy (see Draw); a
+// change to either then needs pixels of its own, which a change of every
+// pixel makes without copying the old ones first.
+bool Shared(const QImage& image) { return !image.isDetached(); }
 
 }  // namespace
 
@@ -134,6 +195,12 @@ void Canvas::MakeOpaqueFormat() {
 void Canvas::FillRect(const QRect& r) {
   if (image.isNull()) return;
   MakeOpaqueFormat();
+  if (r.contains(image.rect())) {
+    // Every pixel changes: the old ones are neither copied nor read.
+    if (Shared(image)) image = QImage(image.size(), QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(brush));
+    return;
+  }
   QPainter p(&image);
   p.fillRect(r, QColor::fromRgb(brush));
 }
@@ -142,12 +209,21 @@ void Canvas::Draw(int x, int y, const Canvas& src) {
   if (image.isNull() || src.image.isNull()) return;
   MakeOpaqueFormat();
   if (!src.transparent) {
+    if (x == 0 && y == 0 && src.image.size() == image.size() &&
+        src.image.format() == QImage::Format_RGB32) {
+      // A whole copy (a buffer shown at the end of a run) shares the
+      // source's pixels; the first change to either gives it its own.
+      image = src.image;
+      return;
+    }
     QPainter p(&image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(x, y, src.image.convertToFormat(QImage::Format_RGB32));
     return;
   }
   // Pixels of the transparent colour are left out.
+  if (RepeatsLastKeyedDraw(x, y, src)) return;
+  const qint64 from = src.image.cacheKey();  // before: `src` may be this canvas
   QImage s = src.image.format() == QImage::Format_RGB32
                  ? src.image
                  : src.image.convertToFormat(QImage::Format_RGB32);
@@ -158,11 +234,41 @@ void Canvas::Draw(int x, int y, const Canvas& src) {
   if (on.isEmpty()) return;
   const int x0 = static_cast<int>(on.left() - static_cast<long long>(x));
   const int y0 = static_cast<int>(on.top() - static_cast<long long>(y));
-  for (int row = 0; row < on.height(); ++row) {
-    const QRgb* in = reinterpret_cast<const QRgb*>(s.constScanLine(y0 + row)) + x0;
-    QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(on.top() + row)) + on.left();
-    KeyedRow(in, out, on.width(), key);
+  if (Shared(image)) {
+    // The new pixels are made from the shared ones in one pass, instead
+    // of copying them all first and then drawing over the copy.
+    const QImage old = image;
+    QImage next(old.size(), QImage::Format_RGB32);
+    const size_t rowBytes = static_cast<size_t>(old.width()) * sizeof(QRgb);
+    for (int row = 0; row < old.height(); ++row) {
+      const QRgb* was = reinterpret_cast<const QRgb*>(old.constScanLine(row));
+      QRgb* out = reinterpret_cast<QRgb*>(next.scanLine(row));
+      if (row < on.top() || row > on.bottom()) {
+        std::memcpy(out, was, rowBytes);
+        continue;
+      }
+      std::memcpy(out, was, static_cast<size_t>(on.left()) * sizeof(QRgb));
+      const QRgb* in = reinterpret_cast<const QRgb*>(s.constScanLine(y0 + row - on.top())) + x0;
+      KeyedRow(in, was + on.left(), out + on.left(), on.width(), key);
+      const int after = on.right() + 1;
+      std::memcpy(out + after, was + after, static_cast<size_t>(old.width() - after) * sizeof(QRgb));
+    }
+    image = std::move(next);
+  } else {
+    for (int row = 0; row < on.height(); ++row) {
+      const QRgb* in = reinterpret_cast<const QRgb*>(s.constScanLine(y0 + row)) + x0;
+      QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(on.top() + row)) + on.left();
+      KeyedRow(in, out, out, on.width(), key);
+    }
   }
+  if (src.image.format() == QImage::Format_RGB32)
+    lastKeyedDraw_ = {image.cacheKey(), from, x, y, key};
+}
+
+bool Canvas::RepeatsLastKeyedDraw(int x, int y, const Canvas& src) const {
+  const KeyedDraw& last = lastKeyedDraw_;
+  return !image.isNull() && image.cacheKey() == last.onto && src.image.cacheKey() == last.from &&
+         x == last.x && y == last.y && (src.transparentColour | 0xFF000000) == last.key;
 }
 
 bool Canvas::DrawChanges(int x, int y, const Canvas& src) const {
@@ -170,6 +276,7 @@ bool Canvas::DrawChanges(int x, int y, const Canvas& src) const {
   if (!src.transparent || image.format() != QImage::Format_RGB32 ||
       src.image.format() != QImage::Format_RGB32)
     return true;
+  if (RepeatsLastKeyedDraw(x, y, src)) return false;
   const QRgb key = src.transparentColour | 0xFF000000;
   const QRect on = Visible(x, y, src.Width(), src.Height(), image.width(), image.height());
   const int x0 = static_cast<int>(on.left() - static_cast<long long>(x));
@@ -177,10 +284,7 @@ bool Canvas::DrawChanges(int x, int y, const Canvas& src) const {
   for (int row = 0; row < on.height(); ++row) {
     const QRgb* in = reinterpret_cast<const QRgb*>(src.image.constScanLine(y0 + row)) + x0;
     const QRgb* at = reinterpret_cast<const QRgb*>(image.constScanLine(on.top() + row)) + on.left();
-    for (int col = 0; col < on.width(); ++col) {
-      const QRgb p = in[col] | 0xFF000000;
-      if (p != key && at[col] != p) return true;
-    }
+    if (KeyedRowChanges(in, at, on.width(), key)) return true;
   }
   return false;
 }
@@ -229,25 +333,24 @@ void Canvas::TextOut(int x, int y, const std::string& text, int bottom) {
   x = ClampCoordinate(x);
   y = ClampCoordinate(y);
   MakeOpaqueFormat();
+  FontInUse& f = FontOf(font);
+  const QFontMetrics& fm = *f.metrics;
   QPainter p(&image);
   if (bottom < Height()) p.setClipRect(QRect(0, 0, Width(), bottom));
-  p.setFont(ToQFont(font));
-  const QFontMetrics& fm = MetricsOf(font);
+  p.setFont(f.font);
   QString t = ToQt(text);
   if (!clearBrush)
-    p.fillRect(QRect(x, y, std::min(fm.horizontalAdvance(t), kMaxCoordinate), fm.height()),
+    p.fillRect(QRect(x, y, std::min(f.Width(text), kMaxCoordinate), fm.height()),
                QColor::fromRgb(brush));
   p.setPen(QColor::fromRgb(font.colour));
   p.drawText(x, y + fm.ascent(), t);
 }
 
-int Canvas::TextWidth(const std::string& text) const {
-  return MetricsOf(font).horizontalAdvance(ToQt(text));
-}
+int Canvas::TextWidth(const std::string& text) const { return FontOf(font).Width(text); }
 
 int Canvas::TextHeight(const std::string& text) const {
   (void)text;
-  return MetricsOf(font).height();
+  return FontOf(font).metrics->height();
 }
 
 void Canvas::Line(int x1, int y1, int x2, int y2, int bottom) {

@@ -73,6 +73,19 @@ class Canvas {
   void Line(int x1, int y1, int x2, int y2, int bottom = INT_MAX);  // pen colour, one pixel
   void FrameRect(const QRect& r);             // outline with the pen
   QRgb Pixel(int x, int y) const;
+
+ private:
+  // The last keyed draw and the picture it left (toolkit cache keys, which
+  // change with every change of the pixels): drawing the same source at
+  // the same place again onto that picture changes nothing, so a place's
+  // picture drawn at every run costs nothing while it stays.
+  struct KeyedDraw {
+    qint64 onto = 0, from = 0;
+    int x = 0, y = 0;
+    QRgb key = 0;
+  };
+  KeyedDraw lastKeyedDraw_;
+  bool RepeatsLastKeyedDraw(int x, int y, const Canvas& src) const;
 };
 
 }  // namespace kv

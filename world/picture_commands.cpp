@@ -24,11 +24,13 @@ void DisplayPicture(Call& c) {
   const std::string& name = c.A(1);
   const std::string& surface = c.A(2);
   int x = CoordOr(c, 3, 0), y = CoordOr(c, 4, 0);
-  if (!g.GameFileExists(name)) return;
+  // The one look at the file: drawing it takes the same stamp.
+  FileStamp stamp;
+  if (!StampOf(g.GameFile(name), stamp)) return;
   if (surface != "tel" && surface != "fnc" && surface != "pan") return;
 
   if (g.s.mode == "2" && surface == "tel") {
-    LoadPicture(g, name, g.d.BufShp);
+    LoadPicture(g, name, g.d.BufShp, &stamp);
     const Canvas& shp = g.d.BufShp.pic;
     AddPagePicture(g, name, c.Empty(5) ? IntText(shp.Width()) : c.A(5),
                    c.Empty(6) ? IntText(shp.Height()) : c.A(6), c.A(7));
@@ -38,14 +40,14 @@ void DisplayPicture(Call& c) {
   int w = CoordOr(c, 5, 0), h = CoordOr(c, 6, 0);
   if (surface == "tel") {
     if (g.s.mode == "1") {
-      DrawPicture(g, name, x, y, w, h, g.d.Tela);
+      DrawPicture(g, name, x, y, w, h, g.d.Tela, &stamp);
     } else if (g.s.mode == "3") {
-      DrawPicture(g, name, x + g.s.text.x, y + g.s.text.y, w, h, g.d.TelMod3);
+      DrawPicture(g, name, x + g.s.text.x, y + g.s.text.y, w, h, g.d.TelMod3, &stamp);
     }
   } else if (surface == "fnc") {
-    DrawPicture(g, name, x, y, w, h, g.d.TelCmd);
+    DrawPicture(g, name, x, y, w, h, g.d.TelCmd, &stamp);
   } else {
-    DrawPicture(g, name, x, y, w, h, g.d.Imp);
+    DrawPicture(g, name, x, y, w, h, g.d.Imp, &stamp);
   }
 }
 

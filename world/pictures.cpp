@@ -30,13 +30,14 @@ Canvas* EffectCanvas(Game& g, Control& surface) {
 
 }  // namespace
 
-void LoadPicture(Game& g, const std::string& name, Control& target) {
+void LoadPicture(Game& g, const std::string& name, Control& target, const FileStamp* taken) {
   Display& d = g.d;
   const std::string path = g.GameFile(name);
   // One look at the file: whether it is there, and whether the picture kept
   // of it is still what it holds.
   FileStamp stamp;
-  const bool exists = StampOf(path, stamp);
+  if (taken) stamp = *taken;
+  const bool exists = taken || StampOf(path, stamp);
   if (!exists) g.DebugLog("N\xE3o encontrei arquivo: " + name);
 
   Canvas* buffer = nullptr;  // BufTela or BufFunc, for the picture screen and panel
@@ -81,13 +82,14 @@ void LoadPicture(Game& g, const std::string& name, Control& target) {
   if (buffer) buffer->Draw(0, 0, shp);
 }
 
-void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, Control& surface) {
+void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, Control& surface,
+                 const FileStamp* taken) {
   Display& d = g.d;
   x = ClampCoordinate(x);
   y = ClampCoordinate(y);
   w = ClampCoordinate(w);
   h = ClampCoordinate(h);
-  LoadPicture(g, name, d.BufShp);
+  LoadPicture(g, name, d.BufShp, taken);
   const Canvas& shp = d.BufShp.pic;
   if (w == 0) w = shp.Width();
   if (h == 0) h = shp.Height();
