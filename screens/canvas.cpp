@@ -171,7 +171,7 @@ std::string HexColour(QRgb c) {
   return buf;
 }
 
-void Canvas::SetSize(int w, int h) {
+void Canvas::SetSize(int w, int h, QRgb fill) {
   w = std::max(0, w);
   h = std::max(0, h);
   CheckSurfaceSize(w, h);
@@ -179,10 +179,26 @@ void Canvas::SetSize(int w, int h) {
       image.format() == QImage::Format_RGB32)
     return;
   QImage next(w, h, QImage::Format_RGB32);
-  next.fill(kWhite);
-  if (!image.isNull() && w > 0 && h > 0) {
-    QPainter p(&next);
-    p.drawImage(0, 0, image);
+  fill |= 0xFF000000u;
+  if (image.isNull() || w == 0 || h == 0 || image.format() != QImage::Format_RGB32) {
+    next.fill(fill);
+    if (!image.isNull() && w > 0 && h > 0) {
+      QPainter p(&next);
+      p.drawImage(0, 0, image);
+    }
+  } else {
+    // Each pixel is written once, the kept ones copied and the new ones
+    // filled: a text box grows a canvas of many megabytes.
+    const int keptW = std::min(w, image.width()), keptH = std::min(h, image.height());
+    for (int y = 0; y < h; ++y) {
+      QRgb* out = reinterpret_cast<QRgb*>(next.scanLine(y));
+      int x = 0;
+      if (y < keptH) {
+        std::memcpy(out, image.constScanLine(y), static_cast<size_t>(keptW) * sizeof(QRgb));
+        x = keptW;
+      }
+      std::fill(out + x, out + w, fill);
+    }
   }
   image = std::move(next);
 }

@@ -50,8 +50,8 @@ class Canvas {
   int Height() const { return image.height(); }
   bool Empty() const { return image.isNull(); }
   // Gives the picture a size; kept content stays at the top left and new
-  // pixels are white.
-  void SetSize(int w, int h);
+  // pixels are white (or `fill`).
+  void SetSize(int w, int h, QRgb fill = kWhite);
   void Clear() { image = QImage(); }
   // Makes the picture 24 bits per pixel (RGB32 here); a no-op when it is.
   void MakeOpaqueFormat();

@@ -90,17 +90,20 @@ int SurfaceHeight(Game& g, Surface surface) {
 void GrowCanvas(Game& g, long long height, QRgb fill) {
   Control& frame = g.d.TelMod3;
   Canvas& pic = frame.pic;
-  const int oldHeight = std::min(frame.height, pic.Empty() ? 0 : pic.Height());
+  const int picHeight = pic.Empty() ? 0 : pic.Height();
+  const int oldHeight = std::min(frame.height, picHeight);
   const int width = pic.Empty() ? frame.width : pic.Width();
   // Refused before anything changes: the frame keeps the height it had.
   CheckSurfaceSize(width, height);
   frame.height = static_cast<int>(height);
-  pic.SetSize(width, frame.height);
-  if (frame.height <= oldHeight) return;
-  // The rows new to the canvas take the colour, not the picture's white.
+  // The rows new to the canvas take the colour, not the picture's white,
+  // and so do the rows the picture had below its frame.
+  pic.SetSize(width, frame.height, fill);
+  const int refill = std::min(picHeight, frame.height) - oldHeight;
+  if (refill <= 0) return;
   const QRgb saved = pic.brush;
   pic.brush = fill;
-  pic.FillRect(QRect(0, oldHeight, width, frame.height - oldHeight));
+  pic.FillRect(QRect(0, oldHeight, width, refill));
   pic.brush = saved;
 }
 
