@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -88,6 +89,42 @@ void BM_SaveTheRegisterFileAlone(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveTheRegisterFileAlone)->Unit(benchmark::kMicrosecond);
+
+// The two above side by side: a command and a save alternate (in turns
+// which comes first), each timed on its own, so that both meet the disk in
+// the same state; the ratio of their times is the figure to compare.
+void BM_TypedCommandAgainstASave(benchmark::State& state) {
+  Demo demo(state);
+  if (!demo.ok) return;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration command{}, save{};
+  long long n = 0;
+  auto timed = [](Clock::duration& total, auto&& work) {
+    const Clock::time_point start = Clock::now();
+    work();
+    total += Clock::now() - start;
+  };
+  for (auto _ : state) {
+    auto type = [&] { demo.Type("OLHAR"); };
+    auto saveRegisters = [&] {
+      demo.g.s.regs[205] = kv::IntText(1000000 + ++n);
+      demo.g.SaveRegisters();
+    };
+    if (n % 2 == 0) {
+      timed(command, type);
+      timed(save, saveRegisters);
+    } else {
+      timed(save, saveRegisters);
+      timed(command, type);
+    }
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["command_us"] = std::chrono::duration<double, std::micro>(command).count() / runs;
+  state.counters["save_us"] = std::chrono::duration<double, std::micro>(save).count() / runs;
+  state.counters["ratio"] = static_cast<double>(command.count()) / static_cast<double>(save.count());
+  if (!demo.g.reportedErrors.empty()) state.SkipWithError(demo.g.reportedErrors[0].c_str());
+}
+BENCHMARK(BM_TypedCommandAgainstASave)->Unit(benchmark::kMicrosecond);
 
 // A script of `lines` lines with a label every ten lines and a jump to the
 // next label at the end of each ten; nothing is saved.

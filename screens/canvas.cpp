@@ -190,14 +190,15 @@ void Canvas::SetSize(int w, int h, QRgb fill) {
     // Each pixel is written once, the kept ones copied and the new ones
     // filled: a text box grows a canvas of many megabytes.
     const int keptW = std::min(w, image.width()), keptH = std::min(h, image.height());
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < keptH; ++y) {
       QRgb* out = reinterpret_cast<QRgb*>(next.scanLine(y));
-      int x = 0;
-      if (y < keptH) {
-        std::memcpy(out, image.constScanLine(y), static_cast<size_t>(keptW) * sizeof(QRgb));
-        x = keptW;
-      }
-      std::fill(out + x, out + w, fill);
+      std::memcpy(out, image.constScanLine(y), static_cast<size_t>(keptW) * sizeof(QRgb));
+      std::fill(out + keptW, out + w, fill);
+    }
+    if (h > keptH) {
+      // The new rows in one fill of the toolkit's, much faster than a loop.
+      QImage rows(next.scanLine(keptH), w, h - keptH, next.bytesPerLine(), QImage::Format_RGB32);
+      rows.fill(fill);
     }
   }
   image = std::move(next);
