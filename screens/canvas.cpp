@@ -1,11 +1,8 @@
 #include "screens/canvas.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <cstdio>
 #include <cstring>
-#include <optional>
-#include <unordered_map>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -78,38 +75,6 @@ __attribute__((target("avx2"))) bool KeyedRowChangesAvx2(const QRgb* in, const Q
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
-// The font last drawn or measured with, its metrics and the widths of the
-// texts measured in it: a run draws its panel's labels in one font, and
-// making the font, its metrics or a text's shape costs more than drawing.
-// Kept for the life of the program (never destroyed, so never after the
-// toolkit's own fonts are gone); only the user-interface thread draws.
-struct FontInUse {
-  FontSpec spec;
-  QFont font;
-  std::optional<QFontMetrics> metrics;
-  std::unordered_map<std::string, int> widths;
-
-  int Width(const std::string& text) {
-    if (auto it = widths.find(text); it != widths.end()) return it->second;
-    // Bounded: a game that measures endless new texts starts again.
-    if (widths.size() >= 4096) widths.clear();
-    const int w = metrics->horizontalAdvance(ToQt(text));
-    widths.emplace(text, w);
-    return w;
-  }
-};
-
-FontInUse& FontOf(const FontSpec& f) {
-  static FontInUse* last = new FontInUse;
-  if (!last->metrics || !(last->spec == f)) {
-    last->font = ToQFont(f);
-    last->metrics.emplace(last->font);
-    last->spec = f;
-    last->widths.clear();
-  }
-  return *last;
-}
-
 void KeyedRow(const QRgb* in, const QRgb* old, QRgb* out, int n, QRgb key) {
   int i = 0;
 #if defined(__x86_64__) || defined(__i386__)
@@ -139,31 +104,6 @@ bool KeyedRowChanges(const QRgb* in, const QRgb* at, int n, QRgb key) {
 bool Shared(const QImage& image) { return !image.isDetached(); }
 
 }  // namespace
-
-int PointsToPixels(int points) {
-  // Sizes in points are pixels at 96 dots per inch, rounded (16 pt = 21 px).
-  const long long pt = ClampFontPoints(points);
-  const long long px = (pt * 96 + (pt >= 0 ? 36 : -36)) / 72;
-  return px < 1 ? 1 : static_cast<int>(px);
-}
-
-QFont ToQFont(const FontSpec& f) {
-  QString family = ToQt(f.name);
-  // The metric-compatible faces stand in for the Windows fonts of the games.
-  if (family.compare("Arial", Qt::CaseInsensitive) == 0) family = "Liberation Sans";
-  else if (family.compare("Courier New", Qt::CaseInsensitive) == 0) family = "Liberation Mono";
-  else if (family.compare("Times New Roman", Qt::CaseInsensitive) == 0) family = "Liberation Serif";
-  QFont font(family);
-  font.setPixelSize(PointsToPixels(f.size));
-  font.setBold(f.bold);
-  font.setItalic(f.italic);
-  font.setUnderline(f.underline);
-  return font;
-}
-
-QString ToQt(const std::string& cp1252) { return QString::fromUtf8(Cp1252ToUtf8(cp1252)); }
-
-std::string FromQt(const QString& s) { return Utf8ToCp1252(s.toUtf8().toStdString()); }
 
 std::string HexColour(QRgb c) {
   char buf[8];
@@ -340,34 +280,20 @@ void Canvas::StretchDraw(const QRect& r, const Canvas& src) {
 void Canvas::CopyRect(const QRect& dst, const Canvas& src, const QRect& srcRect) {
   if (image.isNull() || src.image.isNull()) return;
   MakeOpaqueFormat();
+  if (&src != this && dst.isValid() && dst.size() == srcRect.size() &&
+      src.image.format() == QImage::Format_RGB32 && image.rect().contains(dst) && src.image.rect().contains(srcRect)) {
+    // Unscaled and wholly inside both pictures: the rows as they are.
+    const size_t rowBytes = static_cast<size_t>(dst.width()) * sizeof(QRgb);
+    for (int row = 0; row < dst.height(); ++row)
+      std::memcpy(reinterpret_cast<QRgb*>(image.scanLine(dst.top() + row)) + dst.left(),
+                  reinterpret_cast<const QRgb*>(src.image.constScanLine(srcRect.top() + row)) +
+                      srcRect.left(),
+                  rowBytes);
+    return;
+  }
   QPainter p(&image);
   p.setCompositionMode(QPainter::CompositionMode_Source);
   p.drawImage(dst, src.image, srcRect);
-}
-
-void Canvas::TextOut(int x, int y, const std::string& text, int bottom) {
-  if (image.isNull() || text.empty() || bottom <= 0) return;
-  x = ClampCoordinate(x);
-  y = ClampCoordinate(y);
-  MakeOpaqueFormat();
-  FontInUse& f = FontOf(font);
-  const QFontMetrics& fm = *f.metrics;
-  QPainter p(&image);
-  if (bottom < Height()) p.setClipRect(QRect(0, 0, Width(), bottom));
-  p.setFont(f.font);
-  QString t = ToQt(text);
-  if (!clearBrush)
-    p.fillRect(QRect(x, y, std::min(f.Width(text), kMaxCoordinate), fm.height()),
-               QColor::fromRgb(brush));
-  p.setPen(QColor::fromRgb(font.colour));
-  p.drawText(x, y + fm.ascent(), t);
-}
-
-int Canvas::TextWidth(const std::string& text) const { return FontOf(font).Width(text); }
-
-int Canvas::TextHeight(const std::string& text) const {
-  (void)text;
-  return FontOf(font).metrics->height();
 }
 
 void Canvas::Line(int x1, int y1, int x2, int y2, int bottom) {
@@ -388,6 +314,19 @@ void Canvas::Line(int x1, int y1, int x2, int y2, int bottom) {
 void Canvas::FrameRect(const QRect& r) {
   if (image.isNull() || r.width() > kMaxCoordinate || r.height() > kMaxCoordinate) return;
   MakeOpaqueFormat();
+  if (r.width() >= 2 && r.height() >= 2 && image.rect().contains(r)) {
+    // Wholly inside: the four edges, one pixel wide, in the pen colour.
+    const QRgb colour = pen | 0xFF000000u;
+    QRgb* top = reinterpret_cast<QRgb*>(image.scanLine(r.top())) + r.left();
+    QRgb* bottom = reinterpret_cast<QRgb*>(image.scanLine(r.bottom())) + r.left();
+    std::fill(top, top + r.width(), colour);
+    std::fill(bottom, bottom + r.width(), colour);
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      row[r.left()] = row[r.right()] = colour;
+    }
+    return;
+  }
   QPainter p(&image);
   p.setPen(QPen(QColor::fromRgb(pen), 1));
   p.setBrush(Qt::NoBrush);

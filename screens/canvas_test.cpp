@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QPainter>
+
 namespace kv {
 namespace {
 
@@ -135,6 +138,95 @@ TEST(RepeatedKeyedDraw, APictureDrawnOntoItselfMovesAgain) {
     self.Draw(3, 2, self);
   }
   EXPECT_EQ(self.image, expected.image);
+}
+
+// The direct forms of a frame and of an unscaled copy draw what the
+// toolkit's painter draws, wherever the rectangle lies.
+TEST(CanvasShapes, FramesAndCopiesMatchThePainter) {
+  const QRect rects[] = {{5, 4, 10, 8},  {0, 0, 40, 30},  {1, 1, 2, 2},   {3, 3, 1, 6},
+                         {3, 3, 6, 1},   {-2, 5, 10, 4},  {35, 25, 10, 10}, {0, 0, 0, 0},
+                         {10, 10, -3, 4}, {39, 29, 1, 1}};
+  for (const QRect& r : rects) {
+    SCOPED_TRACE(testing::Message() << r.x() << "," << r.y() << " " << r.width() << "x"
+                                    << r.height());
+    Canvas framed;
+    framed.image = Pattern(40, 30, 8);
+    framed.pen = qRgb(200, 10, 90);
+    QImage expected = framed.image.copy();
+    {
+      QPainter p(&expected);
+      p.setPen(QPen(QColor::fromRgb(framed.pen), 1));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    framed.FrameRect(r);
+    EXPECT_EQ(framed.image, expected);
+
+    Canvas copied, from;
+    copied.image = Pattern(40, 30, 9);
+    from.image = Pattern(50, 20, 10);
+    const QRect source(r.topLeft() + QPoint(4, -2), r.size());
+    expected = copied.image.copy();
+    {
+      QPainter p(&expected);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.drawImage(r, from.image, source);
+    }
+    copied.CopyRect(r, from, source);
+    EXPECT_EQ(copied.image, expected);
+  }
+}
+
+// Texts drawn without background leave the pixels the painter leaves,
+// whether they are drawn anew, copied from what was kept of them (onto a
+// plain colour, at another place) or drawn over other pixels.
+TEST(CanvasText, KeptTextsLeaveThePixelsThePainterLeaves) {
+  struct Style {
+    const char* name;
+    int size;
+    bool bold, italic, underline;
+  };
+  const Style styles[] = {{"Arial", 12, false, false, false}, {"Arial", 8, true, false, false},
+                          {"Arial", 30, false, true, true},  {"Courier New", 14, false, false, true},
+                          {"Times New Roman", 16, true, true, false},
+                          {"Nenhuma Fonte", 11, false, false, false}};
+  const char* texts[] = {"Ajuda", "Água já é pão", "jgqpy|", "W", "f"};
+  const QRgb grounds[] = {kWhite, qRgb(20, 44, 60), qRgb(200, 180, 120)};
+  // Inside, at the picture's edges, and partly beyond them.
+  const QPoint places[] = {{7, 9}, {40, 21}, {0, 0}, {150, 52}, {-3, 50}};
+  for (const Style& st : styles) {
+    for (const char* text : texts) {
+      for (const QRgb ground : grounds) {
+        for (const QPoint at : places) {
+          SCOPED_TRACE(testing::Message() << st.name << " " << st.size << " \"" << text << "\" "
+                                          << HexColour(ground) << " " << at.x() << "," << at.y());
+          Canvas c;
+          c.image = QImage(180, 70, QImage::Format_RGB32);
+          c.image.fill(ground);
+          c.font = FontSpec{st.name, st.size, qRgb(240, 220, 40), st.bold, st.italic, st.underline};
+          c.clearBrush = true;
+          QImage expected = c.image.copy();
+          {
+            QPainter p(&expected);
+            p.setFont(ToQFont(c.font));
+            p.setPen(QColor::fromRgb(c.font.colour));
+            p.drawText(at.x(), at.y() + QFontMetrics(ToQFont(c.font)).ascent(), ToQt(text));
+          }
+          c.TextOut(at.x(), at.y(), text);
+          ASSERT_EQ(c.image, expected);
+          // Again over itself: over other pixels than the plain colour.
+          {
+            QPainter p(&expected);
+            p.setFont(ToQFont(c.font));
+            p.setPen(QColor::fromRgb(c.font.colour));
+            p.drawText(at.x(), at.y() + QFontMetrics(ToQFont(c.font)).ascent(), ToQt(text));
+          }
+          c.TextOut(at.x(), at.y(), text);
+          ASSERT_EQ(c.image, expected);
+        }
+      }
+    }
+  }
 }
 
 // What DrawChanges says must be what Draw does, wherever the one changed
