@@ -206,23 +206,16 @@ TEST(CanvasText, KeptTextsLeaveThePixelsThePainterLeaves) {
           c.font = FontSpec{st.name, st.size, qRgb(240, 220, 40), st.bold, st.italic, st.underline};
           c.clearBrush = true;
           QImage expected = c.image.copy();
-          {
+          // Twice: the second time over the text itself, not a plain colour.
+          for (int time = 0; time < 2; ++time) {
             QPainter p(&expected);
             p.setFont(ToQFont(c.font));
             p.setPen(QColor::fromRgb(c.font.colour));
             p.drawText(at.x(), at.y() + QFontMetrics(ToQFont(c.font)).ascent(), ToQt(text));
+            p.end();
+            c.TextOut(at.x(), at.y(), text);
+            ASSERT_EQ(c.image, expected) << "time " << time;
           }
-          c.TextOut(at.x(), at.y(), text);
-          ASSERT_EQ(c.image, expected);
-          // Again over itself: over other pixels than the plain colour.
-          {
-            QPainter p(&expected);
-            p.setFont(ToQFont(c.font));
-            p.setPen(QColor::fromRgb(c.font.colour));
-            p.drawText(at.x(), at.y() + QFontMetrics(ToQFont(c.font)).ascent(), ToQt(text));
-          }
-          c.TextOut(at.x(), at.y(), text);
-          ASSERT_EQ(c.image, expected);
         }
       }
     }
