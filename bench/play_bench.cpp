@@ -121,7 +121,8 @@ void BM_TypedCommandAgainstASave(benchmark::State& state) {
   const double runs = static_cast<double>(state.iterations());
   state.counters["command_us"] = std::chrono::duration<double, std::micro>(command).count() / runs;
   state.counters["save_us"] = std::chrono::duration<double, std::micro>(save).count() / runs;
-  state.counters["ratio"] = static_cast<double>(command.count()) / static_cast<double>(save.count());
+  state.counters["ratio"] =
+      static_cast<double>(command.count()) / static_cast<double>(save.count());
   if (!demo.g.reportedErrors.empty()) state.SkipWithError(demo.g.reportedErrors[0].c_str());
 }
 BENCHMARK(BM_TypedCommandAgainstASave)->Unit(benchmark::kMicrosecond);

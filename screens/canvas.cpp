@@ -152,7 +152,7 @@ void Canvas::MakeOpaqueFormat() {
 void Canvas::FillRect(const QRect& r) {
   if (image.isNull()) return;
   MakeOpaqueFormat();
-  if (r.contains(image.rect())) {
+  if (r.isValid() && r.contains(image.rect())) {
     // Every pixel changes: the old ones are neither copied nor read.
     if (Shared(image)) image = QImage(image.size(), QImage::Format_RGB32);
     image.fill(QColor::fromRgb(brush));
@@ -208,7 +208,8 @@ void Canvas::Draw(int x, int y, const Canvas& src) {
       const QRgb* in = reinterpret_cast<const QRgb*>(s.constScanLine(y0 + row - on.top())) + x0;
       KeyedRow(in, was + on.left(), out + on.left(), on.width(), key);
       const int after = on.right() + 1;
-      std::memcpy(out + after, was + after, static_cast<size_t>(old.width() - after) * sizeof(QRgb));
+      std::memcpy(out + after, was + after,
+                  static_cast<size_t>(old.width() - after) * sizeof(QRgb));
     }
     image = std::move(next);
   } else {
@@ -281,7 +282,8 @@ void Canvas::CopyRect(const QRect& dst, const Canvas& src, const QRect& srcRect)
   if (image.isNull() || src.image.isNull()) return;
   MakeOpaqueFormat();
   if (&src != this && dst.isValid() && dst.size() == srcRect.size() &&
-      src.image.format() == QImage::Format_RGB32 && image.rect().contains(dst) && src.image.rect().contains(srcRect)) {
+      src.image.format() == QImage::Format_RGB32 && image.rect().contains(dst) &&
+      src.image.rect().contains(srcRect)) {
     // Unscaled and wholly inside both pictures: the rows as they are.
     const size_t rowBytes = static_cast<size_t>(dst.width()) * sizeof(QRgb);
     for (int row = 0; row < dst.height(); ++row)

@@ -186,10 +186,10 @@ TEST(CanvasText, KeptTextsLeaveThePixelsThePainterLeaves) {
     int size;
     bool bold, italic, underline;
   };
-  const Style styles[] = {{"Arial", 12, false, false, false}, {"Arial", 8, true, false, false},
-                          {"Arial", 30, false, true, true},  {"Courier New", 14, false, false, true},
-                          {"Times New Roman", 16, true, true, false},
-                          {"Nenhuma Fonte", 11, false, false, false}};
+  const Style styles[] = {
+      {"Arial", 12, false, false, false},       {"Arial", 8, true, false, false},
+      {"Arial", 30, false, true, true},         {"Courier New", 14, false, false, true},
+      {"Times New Roman", 16, true, true, false}, {"Nenhuma Fonte", 11, false, false, false}};
   const char* texts[] = {"Ajuda", "Água já é pão", "jgqpy|", "W", "f"};
   const QRgb grounds[] = {kWhite, qRgb(20, 44, 60), qRgb(200, 180, 120)};
   // Inside, at the picture's edges, and partly beyond them.

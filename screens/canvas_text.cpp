@@ -101,7 +101,8 @@ bool DrawKeptText(QImage& image, FontInUse& f, int x, int y, const std::string& 
   KeptText& k = f.Text(text);
   if (k.area.isNull()) {
     const QRect ink = f.metrics.boundingRect(ToQt(text)).translated(0, f.metrics.ascent());
-    k.area = ink.united(QRect(0, 0, std::max(k.width, 1), f.metrics.height())).adjusted(-2, -2, 2, 2);
+    const QRect box(0, 0, std::max(k.width, 1), f.metrics.height());
+    k.area = ink.united(box).adjusted(-2, -2, 2, 2);
   }
   const QRect at = k.area.translated(x, y);
   if (!image.rect().contains(at)) return false;
