@@ -177,10 +177,7 @@ bool Engine::LoadScriptIfExists(const std::string& name) {
     LoadScript(name);
     return true;
   }
-  // One look at the file when it is there and kept.
-  if (files_.Script(GameFile(file), s.script)) return true;
-  if (GameFileExists(file)) FailOpen(s.GamePath(file));
-  return false;
+  return LoadKeptScript(file);
 }
 
 int Engine::FindLabel(const std::string& label) const { return s.script.FindLabel(label); }
@@ -188,9 +185,15 @@ int Engine::FindLabel(const std::string& label) const { return s.script.FindLabe
 void Engine::LoadScriptIfThere(const std::string& name) {
   const std::string file = name + ".scx";
   FetchGameFile(file);
-  if (files_.Script(GameFile(file), s.script)) return;
+  LoadKeptScript(file);
+}
+
+bool Engine::LoadKeptScript(const std::string& file) {
+  // One look at the file when it is there and kept.
+  if (files_.Script(GameFile(file), s.script)) return true;
   // There but unreadable fails as a load does.
   if (GameFileExists(file)) FailOpen(s.GamePath(file));
+  return false;
 }
 
 namespace {

@@ -172,6 +172,8 @@ class Engine {
   GameFileStore files_;
   // Loads the script when its file exists (the runner's load).
   void LoadScriptIfThere(const std::string& name);
+  // Loads a script file as it is on disk; false when it is not there.
+  bool LoadKeptScript(const std::string& file);
   // The lines of a game file kept in memory, fetched first when online;
   // fails with the open error.
   std::shared_ptr<const Lines> KeptGameFile(const std::string& name, Fetch fetch);
