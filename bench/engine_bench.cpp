@@ -18,9 +18,8 @@ namespace {
 // Typical command lines of a game's scripts: setting and testing registers,
 // conditions, the position and engine variables.
 const std::vector<std::string> kLines = {
-    "reg= 150,abc",           "reg+ 151,5",         "ifreg= 152,sim,saida",
-    "if= 153,x,reg=,154,ok",  "setpos= sala",       "getvar= 155,Posic",
-    "reg$ 156,#150",          "ifreg> 151,1000,saida",
+    "reg= 150,abc", "reg+ 151,5",        "ifreg= 152,sim,saida", "if= 153,x,reg=,154,ok",
+    "setpos= sala", "getvar= 155,Posic", "reg$ 156,#150",        "ifreg> 151,1000,saida",
 };
 
 // The baseline: the same line cut into its words at blanks and commas.
@@ -78,8 +77,8 @@ void SetUpGame(Engine& e, const std::string& folder) {
   e.LoadStartupDefs();
   for (int o = 0; o < 40; ++o) {
     const std::string key = "objeto" + std::to_string(o);
-    Lines record = {key, "Um objeto", "Um objeto qualquer do jogo.", "posic1", key + ".png",
-                    "0", "", ""};
+    Lines record = {key, "Um objeto", "Um objeto qualquer do jogo.", "posic1", key + ".png", "0",
+                    "",  ""};
     e.s.objx.insert(e.s.objx.end(), record.begin(), record.end());
   }
 }

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "engine/defaults.h"
+#include "world/game.h"
 #include "world/links.h"
 #include "world/pointer.h"
-#include "world/game.h"
 
 namespace {
 

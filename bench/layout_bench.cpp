@@ -22,9 +22,8 @@ struct Bench {
     g.s.defs = kv::BuiltinDefs();
     g.d.Tela.pic.SetSize(670, 280);
     g.d.BufTela.SetSize(670, 280);
-    kv::SaveLines(g.s.GamePath("t.scx"),
-                  {"setmode= 1", "telacorfnd= 000080", "'Uma sala escura.'", "defmsg= on,290",
-                   "deftela= ,0,0,670,280"});
+    kv::SaveLines(g.s.GamePath("t.scx"), {"setmode= 1", "telacorfnd= 000080", "'Uma sala escura.'",
+                                          "defmsg= on,290", "deftela= ,0,0,670,280"});
     if (withWindow) {
       app = std::make_unique<kv::GameApp>(g);
       app->window.show();
@@ -65,7 +64,8 @@ void BM_SyncOneMoreLetter(benchmark::State& state) {
   kv::SaveLines(b.g.s.GamePath("t.scx"), {"setmode= 0"});
   b.Run();
   std::string page;
-  for (int i = 0; i < 25; ++i) page += "Voce esta numa sala escura, ha uma porta ao norte e uma janela.\r\n";
+  for (int i = 0; i < 25; ++i)
+    page += "Voce esta numa sala escura, ha uma porta ao norte e uma janela.\r\n";
   b.g.d.MsgMd0.text = page;
   b.app->window.Sync();
   int column = 0;

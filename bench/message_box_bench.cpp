@@ -34,11 +34,19 @@ void QuotedText(benchmark::State& state, const std::string& unit) {
 // One word of letters only, as long as the text.
 void BM_QuotedTextOneWord(benchmark::State& state) { QuotedText(state, "x"); }
 BENCHMARK(BM_QuotedTextOneWord)
-    ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Words of seven letters and a blank.
 void BM_QuotedTextWords(benchmark::State& state) { QuotedText(state, "palavra "); }
 BENCHMARK(BM_QuotedTextWords)
-    ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "screens/png.h"
-#include "world/pictures.h"
 #include "world/game.h"
+#include "world/pictures.h"
 
 namespace kv {
 namespace {

@@ -179,6 +179,10 @@ void BM_RunWithAMissingPicture(benchmark::State& state) {
   for (auto _ : state) g.Act([&] { g.RunScript("sala"); });
   state.counters["log lines"] = static_cast<double>(g.debugLines.size());
 }
-BENCHMARK(BM_RunWithAMissingPicture)->Arg(0)->Arg(4000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunWithAMissingPicture)
+    ->Arg(0)
+    ->Arg(4000)
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

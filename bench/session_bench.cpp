@@ -19,8 +19,7 @@ void BM_RegionOfTheDemoBackground(benchmark::State& state) {
   const char* source = std::getenv("KV_SOURCE_DIR");
   QImage picture(QString(source ? source : ".") + "/game/painel.png");
   if (picture.isNull()) return state.SkipWithError("set KV_SOURCE_DIR to the source tree");
-  for (auto _ : state)
-    benchmark::DoNotOptimize(kv::RegionFromPicture(picture, 900, 420));
+  for (auto _ : state) benchmark::DoNotOptimize(kv::RegionFromPicture(picture, 900, 420));
 }
 BENCHMARK(BM_RegionOfTheDemoBackground)->Unit(benchmark::kMicrosecond);
 

@@ -13,8 +13,8 @@ namespace {
 
 // About two hundred words of Portuguese prose with five links in it.
 std::string PageText() {
-  static const char* kWords[] = {"A", "sala", "\xE9", "escura", "e", "fria,", "com", "paredes",
-                                 "de", "pedra", "antiga", "onde", "a", "luz", "mal", "chega."};
+  static const char* kWords[] = {"A",  "sala",  "\xE9",   "escura", "e", "fria,", "com", "paredes",
+                                 "de", "pedra", "antiga", "onde",   "a", "luz",   "mal", "chega."};
   std::string t;
   for (int i = 0; i < 195; ++i) {
     t += kWords[i % 16];
@@ -53,9 +53,8 @@ void BM_RunScriptSwitchModeAndWritePage(benchmark::State& state) {
   g.SetProgramPath(dir.path().toStdString() + "/kelvoria");
   g.s.defs = kv::BuiltinDefs();
   g.s.gameName = "kelvoria";
-  kv::SaveLines(g.s.GamePath("pagina.scx"),
-                {"setmode= 3", "cleartxt", "postxt= 0,0", "'" + PageText() + "'",
-                 "boxtexto= $,0,0,640"});
+  kv::SaveLines(g.s.GamePath("pagina.scx"), {"setmode= 3", "cleartxt", "postxt= 0,0",
+                                             "'" + PageText() + "'", "boxtexto= $,0,0,640"});
   SetUpCanvas(g);
   g.s.mode = "3";
   for (auto _ : state) g.RunScript("pagina");

@@ -101,7 +101,9 @@ void BM_FirstDiaryPageStartsTheBrowser(benchmark::State& state) {
     if (!demo.WaitForPageFile()) return state.SkipWithError("the page never loaded");
   }
 }
-BENCHMARK(BM_FirstDiaryPageStartsTheBrowser)->Unit(benchmark::kMillisecond)->Iterations(1)
+BENCHMARK(BM_FirstDiaryPageStartsTheBrowser)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->UseRealTime();
 
 // "LER O DIÁRIO" from the keeper's house (mode "1"): the switch to mode "2"

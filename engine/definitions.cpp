@@ -14,13 +14,18 @@ std::string FolderUrl(const std::string& folder) {
   // drive's colon; a Linux folder already starts with "/".
   std::string f = folder;
   std::string prefix = "file:///";
-  if (f.size() > 1 && f[1] == ':') f[1] = '|';
-  else if (!f.empty() && f[0] == '/') prefix = "file://";
+  if (f.size() > 1 && f[1] == ':')
+    f[1] = '|';
+  else if (!f.empty() && f[0] == '/')
+    prefix = "file://";
   std::string out = prefix;
   for (char c : f) {
-    if (c == '\\') out += '/';
-    else if (c == ' ') out += "%20";
-    else out += c;
+    if (c == '\\')
+      out += '/';
+    else if (c == ' ')
+      out += "%20";
+    else
+      out += c;
   }
   return out;
 }
@@ -69,8 +74,12 @@ void Engine::ReadVariablesFromDefs(const std::string& file) {
   } else {
     // Keep the program usable: say what is wrong and where, and go on with
     // the register count it had.
-    ReportError("Linha 5 de \"" + file + "\": o n\xFA" "mero de registros '" +
-                s.Def(def::RegisterCount) + "' n\xE3o \xE9 um n\xFA" "mero inteiro; usando " +
+    ReportError("Linha 5 de \"" + file +
+                "\": o n\xFA"
+                "mero de registros '" +
+                s.Def(def::RegisterCount) +
+                "' n\xE3o \xE9 um n\xFA"
+                "mero inteiro; usando " +
                 IntText(s.registerCount) + ".");
   }
   s.iniScp = s.Def(def::IniScp);

@@ -57,17 +57,22 @@ TEST(BuiltinTables, DefaultsAndTheirLengths) {
   EXPECT_EQ(d[41], "Courier New");
   EXPECT_EQ(d[63], "[ ]");
   EXPECT_EQ(d[73], Utf8ToCp1252("Perdão, não entendi."));
-  EXPECT_EQ(d[76], "INSTRU\xC7\xD5" "ES");
+  EXPECT_EQ(d[76],
+            "INSTRU\xC7\xD5"
+            "ES");
   EXPECT_EQ(d[88], "NA");
   EXPECT_EQ(d[99], "- 99 -");
   EXPECT_EQ(d[100], "---");
 
   const Lines& r = BuiltinRegs();
   ASSERT_EQ(r.size(), 281u);
-  struct { int n; const char* v; } regs[] = {
-      {0, "3"},   {2, "1"},   {7, ""},    {13, "-"},  {24, ""},  {39, "0"},  {47, "0"},
-      {48, ""},   {59, "kvr01d.jpg"},    {65, "Seus objetos:"}, {68, ""},  {73, "*"},
-      {79, "0"},  {80, ""},   {100, "..."}, {109, "..."}, {110, ""}, {280, ""}};
+  struct {
+    int n;
+    const char* v;
+  } regs[] = {{0, "3"},     {2, "1"},  {7, ""},   {13, "-"},          {24, ""},
+              {39, "0"},    {47, "0"}, {48, ""},  {59, "kvr01d.jpg"}, {65, "Seus objetos:"},
+              {68, ""},     {73, "*"}, {79, "0"}, {80, ""},           {100, "..."},
+              {109, "..."}, {110, ""}, {280, ""}};
   for (const auto& c : regs) EXPECT_EQ(r[c.n], c.v) << c.n;
 }
 
@@ -115,8 +120,7 @@ TEST_F(Definitions, VariablesComeFromTheFile) {
   EXPECT_EQ(e.s.defs, d);
   EXPECT_EQ(e.s.gameName, "outro");
   EXPECT_EQ(e.s.registerCount, 12);
-  EXPECT_EQ(e.s.iniScp + e.s.scriptName + e.s.retScp + e.s.objeto + e.s.posic,
-            "iniscpretobjpos");
+  EXPECT_EQ(e.s.iniScp + e.s.scriptName + e.s.retScp + e.s.objeto + e.s.posic, "iniscpretobjpos");
   EXPECT_FALSE(e.s.DefOn(103));
   EXPECT_TRUE(e.s.DefOn(104));
 }
@@ -148,7 +152,12 @@ TEST_F(Definitions, Defini) {
       {"1", "defini= 72,Sair~agora", 72, "Sair agora"},
       {"2", "defini= 72,Sair~agora", 72, "Sair&nbsp;agora"},
       {"1", "defini= 72,a^b", 72, "a,b"},
-      {"1", "defini= 72,a\xA7" "b", 72, "a\xA7" "b"},  // "§" is not converted here
+      {"1",
+       "defini= 72,a\xA7"
+       "b",
+       72,
+       "a\xA7"
+       "b"},  // "§" is not converted here
       {"1", "defini= 72,a,b", 72, "a"},
       {"1", "defini= 106,*", 106, "*"},
       {"1", "defini= 72", 72, ""},
@@ -177,8 +186,8 @@ TEST_F(Definitions, WriteBackPutsTheVariablesIntoTheirLines) {
   e.s.posic = "p";
   e.WriteBackDefs(-5, 40, 900, 420);
   Lines expected = BuiltinDefs();
-  const char* values[] = {"-5", "40", "750", "551", "outro", "300", "i", "s", "r", "o", "p",
-                          "900", "420"};
+  const char* values[] = {"-5", "40", "750", "551", "outro", "300", "i",
+                          "s",  "r",  "o",   "p",   "900",   "420"};
   for (int i = 0; i < 13; ++i) expected[i] = values[i];
   EXPECT_EQ(e.s.defs, expected);
   // A table too short for them grows to hold them.
@@ -195,12 +204,14 @@ class CommandTable : public EngineTest {
 };
 
 TEST_F(CommandTable, FindsTheFirstEqualPhrase) {
-  Table({"ABRIR|nada", "  ABRIR PORTA  |  abrir  ", "ABRIR PORTA|outra", "sem barra",
-         "|vazio", "FECHAR|a|b", "/SECRETO|segredo"});
-  struct { const char* phrase; const char* script; } cases[] = {
-      {"ABRIR PORTA", "abrir"}, {"ABRIR", "nada"}, {"abrir porta", ""},
-      {"", "sem barra"},  // a line without "|" has an empty phrase
-      {"FECHAR", "a|b"},  {"/SECRETO", "segredo"}, {"OUTRA", ""}};
+  Table({"ABRIR|nada", "  ABRIR PORTA  |  abrir  ", "ABRIR PORTA|outra", "sem barra", "|vazio",
+         "FECHAR|a|b", "/SECRETO|segredo"});
+  struct {
+    const char* phrase;
+    const char* script;
+  } cases[] = {{"ABRIR PORTA", "abrir"}, {"ABRIR", "nada"},       {"abrir porta", ""},
+               {"", "sem barra"},  // a line without "|" has an empty phrase
+               {"FECHAR", "a|b"},        {"/SECRETO", "segredo"}, {"OUTRA", ""}};
   for (const auto& c : cases) EXPECT_EQ(e.FindCommandScript(c.phrase), c.script) << c.phrase;
 }
 
@@ -219,9 +230,12 @@ TEST_F(CommandTable, SuggestsAtMostTwelvePhrasesThatHoldTheWords) {
 }
 
 TEST_F(CommandTable, CommandsThatNameTheTable) {
-  struct { const char* line; const char* table; } cases[] = {
-      {"scriptcmd= novos", "novos"}, {"scriptcmd=", "novos"}, {"scpcmd= outros", "outros"},
-      {"scpcmd=", "outros"},         {"defcom= mais", "mais"}, {"defcom=", ""}};
+  struct {
+    const char* line;
+    const char* table;
+  } cases[] = {{"scriptcmd= novos", "novos"}, {"scriptcmd=", "novos"},
+               {"scpcmd= outros", "outros"},  {"scpcmd=", "outros"},
+               {"defcom= mais", "mais"},      {"defcom=", ""}};
   for (const auto& c : cases) {
     e.exec.ExecuteLine(c.line);
     EXPECT_EQ(e.s.commandTable, c.table) << c.line;

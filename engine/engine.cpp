@@ -241,9 +241,12 @@ std::string Engine::ResolveScriptAlias(const std::string& name) const {
     int dir = DirectionIndex(name.substr(1));
     if (dir >= 0) target = &s.exits[dir];
   }
-  if (name == "@pos") target = &s.posic;
-  else if (name == "@obj") target = &s.objeto;
-  else if (name == "xvlt" || name == "@xvlt") target = &s.retScp;
+  if (name == "@pos")
+    target = &s.posic;
+  else if (name == "@obj")
+    target = &s.objeto;
+  else if (name == "xvlt" || name == "@xvlt")
+    target = &s.retScp;
   return target && !target->empty() ? *target : name;
 }
 

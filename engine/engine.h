@@ -138,7 +138,10 @@ class Engine {
   // Run steps 1 to 4: the screens of a new run (game page to the front, rain
   // stopped, hotspots cleared). False when the name takes the run's place
   // and no script is to run.
-  virtual bool StartRun(const std::string& name) { (void)name; return true; }
+  virtual bool StartRun(const std::string& name) {
+    (void)name;
+    return true;
+  }
   // Run step 6: lay out the screens (and begin the web page in mode "2").
   virtual void PrepareScreens() {}
   // Run step 12 before the saves: overlay, picture screen, command panel.
@@ -165,8 +168,8 @@ class Engine {
   void RunNow(const std::string& name);
 
  private:
-  bool busy_ = false;   // an action is in progress
-  bool inRun_ = false;  // a script run is in progress
+  bool busy_ = false;         // an action is in progress
+  bool inRun_ = false;        // a script run is in progress
   long long statements_ = 0;  // executed in the current run
   // What is kept of the game files read and written (engine/game_files.h).
   GameFileStore files_;

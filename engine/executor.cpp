@@ -9,9 +9,12 @@ std::string ConvertControlCode(char code, const std::string& text, const std::st
   if (text.find(code) == std::string::npos) return text;
   std::string with;
   if (code == kSection) {
-    if (mode == "0" || mode == "1") with = "\r\n";
-    else if (mode == "2") with = "<br>";
-    else if (mode == "3") return text;
+    if (mode == "0" || mode == "1")
+      with = "\r\n";
+    else if (mode == "2")
+      with = "<br>";
+    else if (mode == "3")
+      return text;
     // Any other mode drops it.
   } else if (code == '~') {
     with = mode == "2" ? "&nbsp;" : " ";
@@ -23,8 +26,10 @@ std::string ConvertControlCode(char code, const std::string& text, const std::st
   std::string out;
   out.reserve(text.size() + 8);
   for (char c : text) {
-    if (c == code) out += with;
-    else out += c;
+    if (c == code)
+      out += with;
+    else
+      out += c;
   }
   return out;
 }

@@ -22,12 +22,19 @@ std::vector<std::string> Expect(const std::vector<std::string>& wordAndArgs) {
 }
 
 TEST(ControlCodes, EachCodeInEachMode) {
-  const std::string text = "a\xA7" "b~c^d";
-  struct { const char* mode; std::string out; } cases[] = {
+  const std::string text =
+      "a\xA7"
+      "b~c^d";
+  struct {
+    const char* mode;
+    std::string out;
+  } cases[] = {
       {"0", "a\r\nb c,d"},
       {"1", "a\r\nb c,d"},
       {"2", "a<br>b&nbsp;c,d"},
-      {"3", "a\xA7" "b c,d"},
+      {"3",
+       "a\xA7"
+       "b c,d"},
       {"", "ab c,d"},  // any other mode drops the line break
       {"9", "ab c,d"},
   };
@@ -47,7 +54,7 @@ TEST(LinkParameters, SplitFromTheScriptName) {
       {"posic3&Prm=chave&Prx=120", "posic3", "chave", "120", "old"},
       {"p&Pry=1&Prm=a&Prx=", "p", "a", "", "1"},
       {"p&Prm=a&b&Prx=2", "p", "a", "2", "old"},  // a value ends at the next "&"
-      {"p&prm=a", "p", "old", "old", "old"},       // keys have case
+      {"p&prm=a", "p", "old", "old", "old"},      // keys have case
       {"p&x&Prm=&Pry=z", "p", "", "old", "z"},
       {"&Prm=v", "", "v", "old", "old"},
       {"plain", "plain", "old", "old", "old"},
@@ -85,7 +92,7 @@ TEST_F(Executor, CommandLinesAndTheirArguments) {
       {"rec #7,#5", {"rec", "x,y", "cinco"}},  // substituted after the split
       {"rec #300", {"rec", "300"}},            // not below the register count
       {"rec #-1", {"rec", "-1"}},
-      {"rec #abc", {"rec", "3"}},              // no number: register 0
+      {"rec #abc", {"rec", "3"}},  // no number: register 0
       {"rec # 5", {"rec", "cinco"}},
       {"rec a#5", {"rec", "a#5"}},
       {"| rec a", {"rec", "a"}},
@@ -93,7 +100,7 @@ TEST_F(Executor, CommandLinesAndTheirArguments) {
       {"msg= #5", {"msg=", "cinco"}},
       {"msg= #5 abc", {"msg=", "3"}},
       {"msg= a,b, #5", {"msg=", "a,b, #5"}},
-      {"msg+ x^y", {"msg+", "x^y"}},           // codes are the handler's business
+      {"msg+ x^y", {"msg+", "x^y"}},  // codes are the handler's business
       {"REC a", {}},
       {"rec=5,1", {}},
       {":rec a", {}},

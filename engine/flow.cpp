@@ -56,18 +56,24 @@ void GetVar(Call& c) {
   if (n < 0 || n >= c.s.registerCount) return;
   const std::string& v = c.A(2);
   const std::string* value = nullptr;
-  if (v == "Modelo") value = &c.s.mode;
-  else if (v == "Script") value = &c.s.scriptName;
-  else if (v == "IniScp") value = &c.s.iniScp;
-  else if (v == "RetScp") value = &c.s.retScp;
-  else if (v == "Posic") value = &c.s.posic;
-  else if (v == "Objeto") value = &c.s.objeto;
+  if (v == "Modelo")
+    value = &c.s.mode;
+  else if (v == "Script")
+    value = &c.s.scriptName;
+  else if (v == "IniScp")
+    value = &c.s.iniScp;
+  else if (v == "RetScp")
+    value = &c.s.retScp;
+  else if (v == "Posic")
+    value = &c.s.posic;
+  else if (v == "Objeto")
+    value = &c.s.objeto;
   if (value) c.Reg(n) = *value;
 }
 
 void Param(Call& c) {
   const std::string& kind = c.A(2);
-  const std::string* value = kind == "prm" ? &c.s.prm
+  const std::string* value = kind == "prm"   ? &c.s.prm
                              : kind == "prx" ? &c.s.prx
                              : kind == "pry" ? &c.s.pry
                                              : nullptr;
@@ -83,10 +89,10 @@ void VelTec(Call& c) {
 void Nothing(Call&) {}
 
 const Command kFlowCommands[] = {
-    {"fim", Fim},         {"end", Fim},       {"script", ScriptCmd}, {"gosub", Gosub},
-    {"return", Return},   {"ret", Return},    {"goto", Goto},        {"retscp=", RetScp},
-    {"setpos=", SetPos},  {"getvar=", GetVar}, {"param=", Param},    {"veltec=", VelTec},
-    {"pausa=", Nothing},  {"recall=", Nothing},
+    {"fim", Fim},        {"end", Fim},         {"script", ScriptCmd}, {"gosub", Gosub},
+    {"return", Return},  {"ret", Return},      {"goto", Goto},        {"retscp=", RetScp},
+    {"setpos=", SetPos}, {"getvar=", GetVar},  {"param=", Param},     {"veltec=", VelTec},
+    {"pausa=", Nothing}, {"recall=", Nothing},
 };
 // "retmode"/"retmodo" and "cleartotal" act on the screens: the game's own
 // table has them.

@@ -70,9 +70,12 @@ TEST_F(Flow, AliasesOfScriptNames) {
   Script("chave", {"reg$ 1,chave"});
   e.s.posic = "sala";
   e.s.retScp = "volta";
-  struct { const char* name; const char* ran; } cases[] = {
-      {"@pos", "sala"},   {"@obj", "chave"},  {"xvlt", "volta"}, {"@xvlt", "volta"},
-      {"@norte", "arroba"},  // no north exit: the name itself
+  struct {
+    const char* name;
+    const char* ran;
+  } cases[] = {
+      {"@pos", "sala"},   {"@obj", "chave"},    {"xvlt", "volta"},
+      {"@xvlt", "volta"}, {"@norte", "arroba"},  // no north exit: the name itself
   };
   for (const auto& c : cases) {
     Reg(1) = "";
@@ -139,15 +142,18 @@ TEST_F(Flow, SubroutinesDoNotOutliveTheirRun) {
 }
 
 TEST_F(Flow, Goto) {
-  struct { std::vector<std::string> script; const char* reg1; } cases[] = {
+  struct {
+    std::vector<std::string> script;
+    const char* reg1;
+  } cases[] = {
       {{"goto fim1", "reg$ 1,no", ":fim1", "reg$ 1,a", ":fim1", "reg$ 1,b"}, "ab"},
       {{"goto nada", "reg$ 1,a"}, "a"},
       {{"goto fim1", "reg$ 1,no", "   :fim1   ", "reg$ 1,a"}, "a"},
-      {{"goto Fim1", ":fim1", "reg$ 1,a"}, "a"},      // with case
+      {{"goto Fim1", ":fim1", "reg$ 1,a"}, "a"},  // with case
       {{"goto fim1", ":fim1 ", "reg$ 1,a"}, "a"},
       {{"goto  x", ":x", "reg$ 1,no", ": x", "reg$ 1,a"}, "a"},  // the blank is part of it
-      {{"goto fim", "reg$ 1,no", ":fim"}, ""},        // the label is the last line
-      {{"goto t", "reg$ 1,no", ":t", "'x'", "reg$ 1,a"}, "a"},  // the line after runs at once
+      {{"goto fim", "reg$ 1,no", ":fim"}, ""},                   // the label is the last line
+      {{"goto t", "reg$ 1,no", ":t", "'x'", "reg$ 1,a"}, "a"},   // the line after runs at once
   };
   for (const auto& c : cases) {
     Script("t", c.script);
@@ -202,8 +208,10 @@ TEST_F(Flow, LinkParametersAndParam) {
 }
 
 TEST_F(Flow, TypingDelayAndQuietCommands) {
-  struct { const char* line; int delay; } cases[] = {
-      {"veltec= 20", 20}, {"veltec= rapido", 7}, {"veltec= 0", 0}, {"veltec=", 7}};
+  struct {
+    const char* line;
+    int delay;
+  } cases[] = {{"veltec= 20", 20}, {"veltec= rapido", 7}, {"veltec= 0", 0}, {"veltec=", 7}};
   for (const auto& c : cases) {
     e.log.clear();
     e.exec.ExecuteLine(c.line);
@@ -220,7 +228,10 @@ TEST_F(Flow, TypingDelayAndQuietCommands) {
 // finishing steps are skipped, the registers changed so far keep their values,
 // and the text reaches the reporter.
 TEST_F(Flow, AFailureEndsTheRun) {
-  struct { std::vector<std::string> script; const char* inMessage; } cases[] = {
+  struct {
+    std::vector<std::string> script;
+    const char* inMessage;
+  } cases[] = {
       {{"reg= 1,a", "reg+ 1,x", "reg= 1,b"}, "'a'"},
       {{"reg= 1,a", "script nenhum", "reg= 1,b"}, "nenhum.scx"},
       {{"reg= 1,a", "reg= 999,x", "reg= 1,b"}, "999"},
@@ -312,7 +323,9 @@ TEST_F(Flow, ActionsArrivingDuringARunWaitForIt) {
   };
   Run("a");
   EXPECT_EQ(Reg(2), "A1");
-  EXPECT_EQ(Reg(1), "A1A2BC" "C2");
+  EXPECT_EQ(Reg(1),
+            "A1A2BC"
+            "C2");
   EXPECT_EQ(busyInside, std::vector<bool>{true});
   EXPECT_EQ(e.reportedErrors.size(), 1u);
   // Finishing steps: once for a, none for b (it failed), once for c.

@@ -85,8 +85,7 @@ bool GameFileStore::Script(const std::string& path, ScriptLines& out) {
 
 bool GameFileStore::Holds(const std::string& path, std::string_view bytes) {
   auto it = files_.find(path);
-  return it != files_.end() && it->second.file.bytes == bytes &&
-         StillHolds(path, it->second.file);
+  return it != files_.end() && it->second.file.bytes == bytes && StillHolds(path, it->second.file);
 }
 
 bool GameFileStore::Kept(const std::string& path) {

@@ -1,8 +1,8 @@
 // Game files kept in memory: a file is read, parsed or written again only
 // when it changed, and an author's edit between two commands is seen at once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 
 #include <filesystem>
 
@@ -38,7 +38,8 @@ TEST_F(KeptFiles, AScriptEditedBetweenTwoCommandsRunsAsEdited) {
 
   const Version before = Of("s.scx");
   Script("s", {"goto b", ":b", "reg= 1,tr", "goto fim", ":a", "reg= 1,qua", ":fim"});
-  timespec times[2] = {{0, UTIME_OMIT}, {before.mtimeNs / 1000000000LL, before.mtimeNs % 1000000000LL}};
+  timespec times[2] = {{0, UTIME_OMIT},
+                       {before.mtimeNs / 1000000000LL, before.mtimeNs % 1000000000LL}};
   ASSERT_EQ(utimensat(AT_FDCWD, (dir / "s.scx").c_str(), times, 0), 0);
   Run("s");
   EXPECT_EQ(Reg(1), "tr");

@@ -132,8 +132,10 @@ std::string TableBytes(const Lines& table) {
   content.reserve(total);
   // Only an entry that holds a line break is copied.
   for (const auto& l : table) {
-    if (l.find_first_of("\r\n") == std::string::npos) content += l;
-    else content += EntryWithoutLineBreaks(l);
+    if (l.find_first_of("\r\n") == std::string::npos)
+      content += l;
+    else
+      content += EntryWithoutLineBreaks(l);
     content += "\r\n";
   }
   return content;

@@ -21,11 +21,11 @@ TEST(LineFile, SplitsAtEveryKindOfLineEnd) {
       {"a", {"a"}},
       {"a\r\n", {"a"}},
       {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
-      {"a\r\n\r\n", {"a", ""}},      // an empty last line survives
+      {"a\r\n\r\n", {"a", ""}},  // an empty last line survives
       {"\n\n", {"", ""}},
-      {"a\n\rb", {"a", "", "b"}},    // LF CR is two line ends
+      {"a\n\rb", {"a", "", "b"}},  // LF CR is two line ends
       {"a\r\r\nb", {"a", "", "b"}},
-      {"  x \t\r\n", {"  x \t"}},    // nothing is trimmed
+      {"  x \t\r\n", {"  x \t"}},  // nothing is trimmed
   };
   for (const Case& c : cases) EXPECT_EQ(SplitLines(c.content), c.lines) << c.content;
 }
@@ -88,7 +88,9 @@ TEST(LineFile, AFailedSaveIntoAFolderThatIsAFileLeavesNothing) {
 // write fail after a few bytes. Run in a child so the limit stays there.
 TEST(LineFile, ADiskFullInTheMiddleOfASaveKeepsTheOldFile) {
   ScratchFolder dir;
-  SaveLines(dir / "r.rgs", {"antigo", "conte\xFA" "do"});
+  SaveLines(dir / "r.rgs", {"antigo",
+                            "conte\xFA"
+                            "do"});
   const std::string before = ReadAll(dir / "r.rgs");
   pid_t pid = fork();
   ASSERT_GE(pid, 0);

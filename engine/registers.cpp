@@ -1,9 +1,9 @@
 // Register commands, the conditions, and the decimal quotient of "reg/".
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 
 #include "engine/engine.h"
 #include "engine/errors.h"
@@ -33,9 +33,15 @@ void Arith(Call& c, char op) {
   int64_t v = c.Int(2);
   int64_t r = 0;
   switch (op) {
-    case '+': r = a + v; break;
-    case '-': r = a - v; break;
-    case '*': r = a * v; break;
+    case '+':
+      r = a + v;
+      break;
+    case '-':
+      r = a - v;
+      break;
+    case '*':
+      r = a * v;
+      break;
     case ':':
       if (v == 0) throw EngineError("Divis\xE3o por zero");
       r = a / v;  // cut towards zero; INT_MIN div -1 wraps below
@@ -55,10 +61,14 @@ bool ParseDecimal(const std::string& text, char sep, double& out) {
   std::string t = Trim(text);
   std::string c;
   for (char ch : t) {
-    if (ch == sep) c += '.';
-    else if (ch == '.') return false;  // '.' is only the separator when sep is '.'
-    else if ((ch >= '0' && ch <= '9') || ch == '-' || ch == '+' || ch == 'e' || ch == 'E') c += ch;
-    else return false;
+    if (ch == sep)
+      c += '.';
+    else if (ch == '.')
+      return false;  // '.' is only the separator when sep is '.'
+    else if ((ch >= '0' && ch <= '9') || ch == '-' || ch == '+' || ch == 'e' || ch == 'E')
+      c += ch;
+    else
+      return false;
   }
   if (!c.empty() && c[0] == '+') c.erase(0, 1);
   if (c.empty() || c[0] == '+') return false;
@@ -213,19 +223,39 @@ void IfMode(Call& c) {
 }
 
 const Command kRegisterCommands[] = {
-    {"reg=", RegSet},          {"reg$", RegAppend},      {"trim", RegTrim},
-    {"regtxt=", RegTextSet},   {"regtxt+", RegTextAppend}, {"reg+", RegAdd},
-    {"reg-", RegSub},          {"reg*", RegMul},         {"reg:", RegDiv},
-    {"reg/", RegQuotient},     {"reg?", RegRandom},      {"getdir", GetDir},
-    {"reset", Reset},          {"saveregs", Nothing},
-    {"ifreg=", IfRegEq},       {"ifreg#", IfRegNe},      {"ifreg>", IfRegGt},
-    {"ifreg<", IfRegLt},       {"ifloc=", IfLocEq},      {"ifpos=", IfLocEq},
+    {"reg=", RegSet},
+    {"reg$", RegAppend},
+    {"trim", RegTrim},
+    {"regtxt=", RegTextSet},
+    {"regtxt+", RegTextAppend},
+    {"reg+", RegAdd},
+    {"reg-", RegSub},
+    {"reg*", RegMul},
+    {"reg:", RegDiv},
+    {"reg/", RegQuotient},
+    {"reg?", RegRandom},
+    {"getdir", GetDir},
+    {"reset", Reset},
+    {"saveregs", Nothing},
+    {"ifreg=", IfRegEq},
+    {"ifreg#", IfRegNe},
+    {"ifreg>", IfRegGt},
+    {"ifreg<", IfRegLt},
+    {"ifloc=", IfLocEq},
+    {"ifpos=", IfLocEq},
     {"ifloc#", IfLocNe},
-    {"if=", IfEq},             {"if#", IfNe},            {"if>", IfGt},
-    {"if<", IfLt},             {"if~", IfRange},
-    {"ifnor", IfExit<kNorte>}, {"ifsul", IfExit<kSul>},  {"ifles", IfExit<kLeste>},
+    {"if=", IfEq},
+    {"if#", IfNe},
+    {"if>", IfGt},
+    {"if<", IfLt},
+    {"if~", IfRange},
+    {"ifnor", IfExit<kNorte>},
+    {"ifsul", IfExit<kSul>},
+    {"ifles", IfExit<kLeste>},
     {"ifoes", IfExit<kOeste>},
-    {"ifmod0", IfMode<'0'>},   {"ifmod1", IfMode<'1'>},  {"ifmod2", IfMode<'2'>},
+    {"ifmod0", IfMode<'0'>},
+    {"ifmod1", IfMode<'1'>},
+    {"ifmod2", IfMode<'2'>},
     {"ifmod3", IfMode<'3'>},
 };
 }  // namespace

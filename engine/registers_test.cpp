@@ -38,14 +38,14 @@ TEST_F(Registers, SettingAndComputing) {
   struct Case {
     const char* before;  // register 3
     const char* line;
-    const char* after;   // kError: the line fails and register 3 keeps its text
+    const char* after;  // kError: the line fails and register 3 keeps its text
   } cases[] = {
       {"7", "reg+ 3,5", "12"},
       {"12", "reg- 3,20", "-8"},
-      {"-8", "reg: 3,3", "-2"},           // cut towards zero
+      {"-8", "reg: 3,3", "-2"},  // cut towards zero
       {"8", "reg: 3,-3", "-2"},
       {"7", "reg* 3,-3", "-21"},
-      {" 5", "reg+ 3, 1", "6"},           // leading blanks are allowed
+      {" 5", "reg+ 3, 1", "6"},  // leading blanks are allowed
       {"+5", "reg+ 3,1", "6"},
       {"2147483647", "reg+ 3,1", "-2147483648"},  // wraps around
       {"-2147483648", "reg- 3,1", "2147483647"},
@@ -60,12 +60,12 @@ TEST_F(Registers, SettingAndComputing) {
       {"5", "reg+ 999,1", kError},
       {"5", "reg+ x,1", kError},
       {"5", "reg+ -1,1", kError},
-      {"abc", "reg= 3,a^b", "a^b"},      // no control codes converted
+      {"abc", "reg= 3,a^b", "a^b"},  // no control codes converted
       {"abc", "reg= 3,a,b", "a"},
       {"abc", "reg= 3", ""},
       {"abc", "reg= 3, x ,y", " x "},
       {"ab", "reg$ 3,cd", "abcd"},
-      {"ab", "reg$ 3,#7", "ab"},          // register 7 is empty
+      {"ab", "reg$ 3,#7", "ab"},  // register 7 is empty
       {"  a b \t", "trim 3", "a b"},
       {"abc", "reg= 281,x", kError},
       {"abc", "reg= ,x", kError},
@@ -93,7 +93,7 @@ TEST_F(Registers, DecimalQuotient) {
       {',', "10", "reg/ 3,4", "2,5"},
       {'.', "10", "reg/ 3,4", "2.5"},
       {',', "8", "reg/ 3,4", "2"},
-      {',', "2,5", "reg/ 3,#4", "5"},     // register 4 holds 0,5
+      {',', "2,5", "reg/ 3,#4", "5"},  // register 4 holds 0,5
       {',', "-7", "reg/ 3,2", "-3,5"},
       {'.', "1", "reg/ 3,3", "0.333333333333333"},
       {'.', "2", "reg/ 3,3", "0.666666666666667"},
@@ -141,8 +141,10 @@ TEST(LocaleDecimalSeparator, FollowsTheEnvironmentWithoutChangingTheProcessLocal
     EXPECT_EQ(LocaleDecimalSeparator(), ',');
     EXPECT_EQ(Engine().decimalSeparator, ',');
   }
-  if (old) setenv("LC_ALL", saved.c_str(), 1);
-  else unsetenv("LC_ALL");
+  if (old)
+    setenv("LC_ALL", saved.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
   EXPECT_EQ(before, setlocale(LC_NUMERIC, nullptr));
 }
 
@@ -179,17 +181,20 @@ TEST_F(Registers, ConditionsThatJump) {
   Reg(10) = "6";
   e.s.posic = "sala";
   e.s.exits[kOeste] = "o";
-  struct { const char* line; const char* result; } cases[] = {
-      {"ifreg= 2,sim,L", "yes"},   {"ifreg= 2,Sim,L", "no"},   {"ifreg= 2,sim,nada", "no"},
-      {"ifreg# 2,sim,L", "no"},    {"ifreg# 2,nao,L", "yes"},  {"ifreg= 2,sim", "no"},
-      {"ifreg> 9,5,alto", "no"},   {"ifreg> 9,-1,L", "yes"},   // abc counts as 0
-      {"ifreg> 10,5,L", "yes"},    {"ifreg> 10,6,L", "no"},    {"ifreg< 10,7,L", "yes"},
-      {"ifreg> x,-1,L", "yes"},    {"ifreg< 999,1,L", "yes"},  {"ifreg> 10,x,L", "yes"},
-      {"ifloc= sala,L", "yes"},    {"ifpos= sala,L", "yes"},   {"ifloc= Sala,L", "no"},
-      {"ifloc# sala,L", "no"},     {"ifloc# outra,L", "yes"},
-      {"ifreg= x,sim,L", kError},  {"ifreg# 999,sim,L", kError},
-      {"if= 2,sim,goto,L", "yes"}, {"if= 2,nao,goto,L", "no"},  {"ifles goto,L", "no"},
-      {"ifoes goto,L", "yes"},     {"ifmod1 goto,L", "yes"},   {"if~ 2,s,t,goto,L", "yes"},
+  struct {
+    const char* line;
+    const char* result;
+  } cases[] = {
+      {"ifreg= 2,sim,L", "yes"},    {"ifreg= 2,Sim,L", "no"},    {"ifreg= 2,sim,nada", "no"},
+      {"ifreg# 2,sim,L", "no"},     {"ifreg# 2,nao,L", "yes"},   {"ifreg= 2,sim", "no"},
+      {"ifreg> 9,5,alto", "no"},    {"ifreg> 9,-1,L", "yes"},  // abc counts as 0
+      {"ifreg> 10,5,L", "yes"},     {"ifreg> 10,6,L", "no"},     {"ifreg< 10,7,L", "yes"},
+      {"ifreg> x,-1,L", "yes"},     {"ifreg< 999,1,L", "yes"},   {"ifreg> 10,x,L", "yes"},
+      {"ifloc= sala,L", "yes"},     {"ifpos= sala,L", "yes"},    {"ifloc= Sala,L", "no"},
+      {"ifloc# sala,L", "no"},      {"ifloc# outra,L", "yes"},   {"ifreg= x,sim,L", kError},
+      {"ifreg# 999,sim,L", kError}, {"if= 2,sim,goto,L", "yes"}, {"if= 2,nao,goto,L", "no"},
+      {"ifles goto,L", "no"},       {"ifoes goto,L", "yes"},     {"ifmod1 goto,L", "yes"},
+      {"if~ 2,s,t,goto,L", "yes"},
   };
   for (const auto& c : cases) EXPECT_EQ(Jumps(c.line), c.result) << c.line;
 }
@@ -200,20 +205,31 @@ TEST_F(Registers, ConditionsThatExecuteTheRestOfTheLine) {
   e.s.mode = "1";
   e.s.exits[kNorte] = "n";
   e.s.exits[kOeste] = "o";
-  struct { const char* line; const char* result; } cases[] = {
+  struct {
+    const char* line;
+    const char* result;
+  } cases[] = {
       {"if= 2,nao,reg=,1,ok", ""},
-      {"if= 2,sim,reg=,1,ok", "ok"},      {"if# 2,nao,reg=,1,ok", "ok"},
-      {"if# 2,sim,reg=,1,ok", ""},        {"if> 10,5,reg=,1,ok", "ok"},
-      {"if< 10,6,reg=,1,ok", ""},         {"if< 10,7,reg$,1,a,b", "a"},
+      {"if= 2,sim,reg=,1,ok", "ok"},
+      {"if# 2,nao,reg=,1,ok", "ok"},
+      {"if# 2,sim,reg=,1,ok", ""},
+      {"if> 10,5,reg=,1,ok", "ok"},
+      {"if< 10,6,reg=,1,ok", ""},
+      {"if< 10,7,reg$,1,a,b", "a"},
       {"if= 2,sim,if=,2,sim,reg=,1,2x", "2x"},  // conditions nest
-      {"if= 2,sim,reg=,1,#2", "sim"},     {"if= 2,sim", ""},
+      {"if= 2,sim,reg=,1,#2", "sim"},
+      {"if= 2,sim", ""},
       {"if= 2,sim,REG=,1,ok", ""},
-      {"ifmod1 reg=,1,ok", "ok"},         {"ifmod2 reg=,1,ok", ""},
-      {"ifnor reg=,1,ok", "ok"},          {"ifsul reg=,1,ok", ""},
-      {"ifoes reg=,1,ok", "ok"},          {"ifles reg=,1,ok", ""},
+      {"ifmod1 reg=,1,ok", "ok"},
+      {"ifmod2 reg=,1,ok", ""},
+      {"ifnor reg=,1,ok", "ok"},
+      {"ifsul reg=,1,ok", ""},
+      {"ifoes reg=,1,ok", "ok"},
+      {"ifles reg=,1,ok", ""},
       {"if~ 2,s,t,reg=,1,ok", "ok"},
-      {"if> 2,5,reg=,1,ok", kError},      // "sim" is no number
-      {"if> 10,x,reg=,1,ok", kError},     {"if= x,sim,reg=,1,ok", kError},
+      {"if> 2,5,reg=,1,ok", kError},  // "sim" is no number
+      {"if> 10,x,reg=,1,ok", kError},
+      {"if= x,sim,reg=,1,ok", kError},
       {"if# 999,sim,reg=,1,ok", kError},
   };
   for (const auto& c : cases) EXPECT_EQ(Executes(c.line), c.result) << c.line;
@@ -231,14 +247,23 @@ TEST_F(Registers, TheLineLeftAfterAConditionHasEmptyArguments) {
 }
 
 TEST_F(Registers, TextRange) {
-  struct { const char* reg; const char* line; const char* result; } cases[] = {
-      {"b", "if~ 6,b,d,goto,L", "yes"},   {"c", "if~ 6,b,d,goto,L", "yes"},
-      {"cat", "if~ 6,b,d,goto,L", "yes"}, {"d", "if~ 6,b,d,goto,L", "yes"},
-      {"d1", "if~ 6,b,d,goto,L", "no"},   {"a", "if~ 6,b,d,goto,L", "no"},
-      {"10", "if~ 6,1,2,goto,L", "yes"},  {"\xE9", "if~ 6,a,z,goto,L", "no"},  // by code
+  struct {
+    const char* reg;
+    const char* line;
+    const char* result;
+  } cases[] = {
+      {"b", "if~ 6,b,d,goto,L", "yes"},
+      {"c", "if~ 6,b,d,goto,L", "yes"},
+      {"cat", "if~ 6,b,d,goto,L", "yes"},
+      {"d", "if~ 6,b,d,goto,L", "yes"},
+      {"d1", "if~ 6,b,d,goto,L", "no"},
+      {"a", "if~ 6,b,d,goto,L", "no"},
+      {"10", "if~ 6,1,2,goto,L", "yes"},
+      {"\xE9", "if~ 6,a,z,goto,L", "no"},  // by code
       {"\xE9", "if~ 6,a,ÿ,goto,L", "yes"},
-      {"b", "if~ 250,a,c,goto,L", "no"},  {"b", "if~ -1,a,c,goto,L", "no"},
-      {"b", "if~ x,0,9,goto,L", "yes"},   // no number: register 0, which holds 3
+      {"b", "if~ 250,a,c,goto,L", "no"},
+      {"b", "if~ -1,a,c,goto,L", "no"},
+      {"b", "if~ x,0,9,goto,L", "yes"},  // no number: register 0, which holds 3
   };
   for (const auto& c : cases) {
     Reg(6) = c.reg;
@@ -253,7 +278,8 @@ TEST_F(Registers, QuotedTextIntoARegister) {
     std::vector<std::string> script;
     const char* reg8;
   } cases[] = {
-      {"1", {"regtxt= 8,'Primeira parte", "segunda parte' e resto", "reg= 9,depois"},
+      {"1",
+       {"regtxt= 8,'Primeira parte", "segunda parte' e resto", "reg= 9,depois"},
        "Primeira parte segunda parte"},
       {"1", {"regtxt= 8,'a^b'", "reg= 9,depois"}, "a,b"},
       {"1", {"regtxt= 8,  sem aspas  '", "reg= 9,depois"}, "sem aspas  "},
@@ -295,9 +321,15 @@ TEST_F(Registers, ResetAndExits) {
 
   e.s.exits[kSul] = "posic2";
   e.s.exits[kDescer] = "porao";
-  struct { const char* line; int reg; const char* value; } dirs[] = {
-      {"getdir 4,sul", 4, "posic2"}, {"getdir 4,descer", 4, "porao"}, {"getdir 4,norte", 4, ""},
-      {"getdir 4,cima", 4, ""},      {"getdir x,sul", 0, "posic2"}};
+  struct {
+    const char* line;
+    int reg;
+    const char* value;
+  } dirs[] = {{"getdir 4,sul", 4, "posic2"},
+              {"getdir 4,descer", 4, "porao"},
+              {"getdir 4,norte", 4, ""},
+              {"getdir 4,cima", 4, ""},
+              {"getdir x,sul", 0, "posic2"}};
   for (const auto& d : dirs) {
     Reg(d.reg) = "";
     if (std::string(d.line) == "getdir 4,cima") Reg(4) = "";
@@ -311,7 +343,9 @@ TEST_F(Registers, ResetAndExits) {
 // the registers after it keep their places when the file is read back.
 TEST_F(Registers, ALineBreakInARegisterKeepsTheFileInStep) {
   e.s.mode = "1";
-  Script("t", {"regtxt= 20,'linha 1§linha 2'", "reg= 21,depois", "reg= 22,a\x0d" "b"});
+  Script("t", {"regtxt= 20,'linha 1§linha 2'", "reg= 21,depois",
+               "reg= 22,a\x0d"
+               "b"});
   Reg(22) = "";
   Run("t");
   ASSERT_EQ(Reg(20), "linha 1\r\nlinha 2");

@@ -1,10 +1,10 @@
 #include "engine/saves.h"
 
 #include <dirent.h>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cerrno>
 #include <cstring>
@@ -52,8 +52,8 @@ constexpr std::string_view kMarkerHead = "kvsave 1";
 constexpr std::string_view kMarkerEnd = "fim";
 
 [[noreturn]] void FailWrite(const std::string& path, int err) {
-  throw EngineError("N\xE3o foi poss\xEDvel gravar o arquivo \"" + path + "\": " +
-                    std::strerror(err));
+  throw EngineError("N\xE3o foi poss\xEDvel gravar o arquivo \"" + path +
+                    "\": " + std::strerror(err));
 }
 
 std::string FolderOf(const std::string& path) {

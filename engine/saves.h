@@ -35,7 +35,7 @@ namespace kv {
 inline constexpr const char* kSaveMarker = ".kvsave";
 
 struct SaveFile {
-  std::string path;   // in the folder given to SaveSet
+  std::string path;  // in the folder given to SaveSet
   std::string bytes;
 };
 

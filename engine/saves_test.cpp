@@ -32,11 +32,16 @@ TEST(Saves, TheTemporaryFilesOfOursAreKnownByTheirNames) {
     const char* name;
     bool ours;
   } cases[] = {
-      {".kelvoria.rgs.kvtmp.a1B2c3", true}, {".kvsave.kvtmp.ZZZZZZ", true},
-      {".kvdl.Qx81aa", true},               {"kelvoria.rgs", false},
-      {".kelvoria.rgs.a1B2c3", false},      {".kvdl.abc", false},
-      {"x.kvtmp.abcdef", false},            {".kvtmp.abcdef", false},
-      {".hidden", false},                   {kSaveMarker, false},
+      {".kelvoria.rgs.kvtmp.a1B2c3", true},
+      {".kvsave.kvtmp.ZZZZZZ", true},
+      {".kvdl.Qx81aa", true},
+      {"kelvoria.rgs", false},
+      {".kelvoria.rgs.a1B2c3", false},
+      {".kvdl.abc", false},
+      {"x.kvtmp.abcdef", false},
+      {".kvtmp.abcdef", false},
+      {".hidden", false},
+      {kSaveMarker, false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSaveTemporary(c.name), c.ours) << c.name;
 }
@@ -61,7 +66,7 @@ TEST(Saves, TheNextStartCompletesACommittedSetAndRollsBackAnyOther) {
     const char* rgs;
     const char* obx;
   } cases[] = {
-      {TemporariesOnly, "old", "old"}, {Committed, "new", "new"}, {OneRenamed, "new", "new"},
+      {TemporariesOnly, "old", "old"}, {Committed, "new", "new"},      {OneRenamed, "new", "new"},
       {AllRenamed, "new", "new"},      {MarkerCutShort, "old", "old"},
   };
   for (const auto& c : cases) {
@@ -124,8 +129,7 @@ TEST(Saves, ADiskFullInTheMiddleOfASetKeepsTheOldSet) {
   const int status = InChildWithFileSizeLimit(4096, [&dir] {
     StartSaves(dir.path());
     try {
-      SaveSet(dir.path(),
-              {{dir / "k.rgs", "new\r\n"}, {dir / "k.obx", std::string(10000, 'x')}});
+      SaveSet(dir.path(), {{dir / "k.rgs", "new\r\n"}, {dir / "k.obx", std::string(10000, 'x')}});
     } catch (const EngineError& e) {
       return std::string(e.what()).find("k.obx") != std::string::npos ? 0 : 2;
     }
@@ -232,10 +236,17 @@ TEST(Saves, GameFileNames) {
     std::string name;
     bool allowed;
   } cases[] = {
-      {"kelvoria.rgs", true},  {"porta 2.png", true},   {"a.b.c", true},
-      {"", false},             {"../x.scx", false},     {"..", false},
-      {"a/b.scx", false},      {"/etc/passwd", false},  {"a\\b.scx", false},
-      {"x..scx", false},       {std::string("a\0b", 3), false},
+      {"kelvoria.rgs", true},
+      {"porta 2.png", true},
+      {"a.b.c", true},
+      {"", false},
+      {"../x.scx", false},
+      {"..", false},
+      {"a/b.scx", false},
+      {"/etc/passwd", false},
+      {"a\\b.scx", false},
+      {"x..scx", false},
+      {std::string("a\0b", 3), false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsGameFileName(c.name), c.allowed) << c.name;
 }

@@ -2,8 +2,8 @@
 
 namespace kv {
 
-const std::array<const char*, kDirections> kDirectionNames = {
-    "norte", "sul", "leste", "oeste", "entrar", "sair", "subir", "descer"};
+const std::array<const char*, kDirections> kDirectionNames = {"norte",  "sul",  "leste", "oeste",
+                                                              "entrar", "sair", "subir", "descer"};
 
 int DirectionIndex(const std::string& name) {
   for (int i = 0; i < kDirections; ++i)

@@ -12,23 +12,81 @@ namespace kv {
 // Indices of the definitions table that the engine reads by position.
 namespace def {
 enum : int {
-  WindowLeft = 0, WindowTop = 1, GameName = 4, RegisterCount = 5, IniScp = 6,
-  Script = 7, RetScp = 8, Objeto = 9, Posic = 10, AreaWidth = 11, AreaHeight = 12,
-  PanelShown = 14, FontName = 15, FontSize = 16, CommandTable = 17,
-  Background = 18, TextColour = 19, LinkColour = 20, VisitedColour = 21,
-  ScreenLeft = 22, ScreenTop = 23, ScreenWidth = 24, ScreenHeight = 25, StartMode = 26,
-  MsgLeft = 27, MsgTop = 28, MsgWidth = 29, MsgHeight = 30,
-  PageFontName = 32, PageFontSize = 33, PageColour = 34, MsgShown = 35,
-  InputLeft = 36, InputTop = 37, InputWidth = 38, InputHeight = 39, InputColour = 40,
-  InputFontName = 41, InputFontSize = 42, InputFontColour = 43, InputShown = 44,
-  PanelLeft = 45, PanelTop = 46, PanelWidth = 47, PanelHeight = 48,
-  Mode3Width = 49, Mode3Height = 50, Mode2Width = 51, Mode2Height = 52, PanelVisible = 53,
-  PageStyle = 57, TelaWidth = 58, TelaHeight = 59,
-  ExitLeft = 64, ExitTop = 65, ExitPicture = 66, TextStyle = 67, InputStyle = 68,
-  ExitFontName = 69, ExitFontSize = 70, ExitFontColour = 71, ExitCaption = 72,
-  Unknown = 73, SuggestHeading = 74, ErrorScript = 75, KeyF1 = 76, KeyF2 = 77, KeyF4 = 78,
-  KeepRectangle = 93, MapWidth = 96, MapHeight = 97,
-  Online = 103, DownloadAll = 104, KeepNewer = 105, Multiplayer = 106,
+  WindowLeft = 0,
+  WindowTop = 1,
+  GameName = 4,
+  RegisterCount = 5,
+  IniScp = 6,
+  Script = 7,
+  RetScp = 8,
+  Objeto = 9,
+  Posic = 10,
+  AreaWidth = 11,
+  AreaHeight = 12,
+  PanelShown = 14,
+  FontName = 15,
+  FontSize = 16,
+  CommandTable = 17,
+  Background = 18,
+  TextColour = 19,
+  LinkColour = 20,
+  VisitedColour = 21,
+  ScreenLeft = 22,
+  ScreenTop = 23,
+  ScreenWidth = 24,
+  ScreenHeight = 25,
+  StartMode = 26,
+  MsgLeft = 27,
+  MsgTop = 28,
+  MsgWidth = 29,
+  MsgHeight = 30,
+  PageFontName = 32,
+  PageFontSize = 33,
+  PageColour = 34,
+  MsgShown = 35,
+  InputLeft = 36,
+  InputTop = 37,
+  InputWidth = 38,
+  InputHeight = 39,
+  InputColour = 40,
+  InputFontName = 41,
+  InputFontSize = 42,
+  InputFontColour = 43,
+  InputShown = 44,
+  PanelLeft = 45,
+  PanelTop = 46,
+  PanelWidth = 47,
+  PanelHeight = 48,
+  Mode3Width = 49,
+  Mode3Height = 50,
+  Mode2Width = 51,
+  Mode2Height = 52,
+  PanelVisible = 53,
+  PageStyle = 57,
+  TelaWidth = 58,
+  TelaHeight = 59,
+  ExitLeft = 64,
+  ExitTop = 65,
+  ExitPicture = 66,
+  TextStyle = 67,
+  InputStyle = 68,
+  ExitFontName = 69,
+  ExitFontSize = 70,
+  ExitFontColour = 71,
+  ExitCaption = 72,
+  Unknown = 73,
+  SuggestHeading = 74,
+  ErrorScript = 75,
+  KeyF1 = 76,
+  KeyF2 = 77,
+  KeyF4 = 78,
+  KeepRectangle = 93,
+  MapWidth = 96,
+  MapHeight = 97,
+  Online = 103,
+  DownloadAll = 104,
+  KeepNewer = 105,
+  Multiplayer = 106,
 };
 }  // namespace def
 
@@ -59,7 +117,7 @@ struct GameSession {
 
   // Tables.
   Lines defs, regs, objs, objx, objtsClk, webTxt, memo3;
-  ScriptLines script;  // the script being run, its labels indexed
+  ScriptLines script;       // the script being run, its labels indexed
   std::string closingTags;  // of the web page being built
 
   int registerCount = 250;
@@ -70,7 +128,7 @@ struct GameSession {
   int typingDelay = 7;
   std::string prm, prx, pry;  // link parameters
   std::string returnScript;
-  int returnLine = -1;        // -1: no subroutine active
+  int returnLine = -1;  // -1: no subroutine active
   std::string commandTable = "comandos";
   std::array<std::string, kDirections> exits;
   std::string clickAnywhereScript;

@@ -12,8 +12,10 @@ void ReadSwitch(const std::string& value, bool& flag) {
   std::string v = value;
   for (char& ch : v)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  if (v == "on") flag = true;
-  else if (v == "off") flag = false;
+  if (v == "on")
+    flag = true;
+  else if (v == "off")
+    flag = false;
 }
 }  // namespace
 
@@ -21,12 +23,14 @@ Settings ReadSettings(const std::string& path) {
   Settings st;
   std::ifstream in(path, std::ios::binary);
   if (!in) return st;
-  struct { const char* key; std::string Settings::*field; } keys[] = {
-      {"server", &Settings::serverAddress},  {"updater_token", &Settings::updaterToken},
-      {"home_page", &Settings::homePage},    {"products_page", &Settings::productsPage},
-      {"engine_page", &Settings::enginePage}, {"game_page", &Settings::gamePage},
-      {"home_text", &Settings::homeText},    {"pix_key", &Settings::payKey},
-      {"pix_picture", &Settings::payPicture}, {"update_key", &Settings::updateKey}};
+  struct {
+    const char* key;
+    std::string Settings::*field;
+  } keys[] = {{"server", &Settings::serverAddress},   {"updater_token", &Settings::updaterToken},
+              {"home_page", &Settings::homePage},     {"products_page", &Settings::productsPage},
+              {"engine_page", &Settings::enginePage}, {"game_page", &Settings::gamePage},
+              {"home_text", &Settings::homeText},     {"pix_key", &Settings::payKey},
+              {"pix_picture", &Settings::payPicture}, {"update_key", &Settings::updateKey}};
   std::string line;
   while (std::getline(in, line)) {
     line = Trim(line);

@@ -19,14 +19,19 @@ TEST(Settings, NetworkSettingsWithDefaults) {
   EXPECT_EQ(defaults.downloadLimit, int64_t{64} << 20);
   EXPECT_EQ(ReadSettings(dir / "none.cfg").downloadLimit, defaults.downloadLimit);
 
-  struct Case { const char* what; std::string file; std::string key; int64_t limit; } cases[] = {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string key;
+    int64_t limit;
+  } cases[] = {
       {"both set, among the other settings",
        "# comentário\r\nserver = http://x/\r\nupdate_key =  ABCD+/==  \r\ndownload_limit_mib=8\r\n",
        "ABCD+/==", int64_t{8} << 20},
       {"empty values keep the defaults", "update_key =\ndownload_limit_mib = \n", "",
        defaults.downloadLimit},
-      {"a limit that is no size keeps the default",
-       "download_limit_mib = muito\n", "", defaults.downloadLimit},
+      {"a limit that is no size keeps the default", "download_limit_mib = muito\n", "",
+       defaults.downloadLimit},
       {"nor does zero or less", "download_limit_mib = 0\n", "", defaults.downloadLimit},
       {"a commented key is off", "#update_key = ABCD\n", "", defaults.downloadLimit},
       {"the last one counts", "update_key = A\nupdate_key = B\n", "B", defaults.downloadLimit},
@@ -47,7 +52,7 @@ TEST(Settings, TheStatementLimit) {
     long long limit;
   } cases[] = {
       {"statement_limit = 250000\n", 250000},
-      {"statement_limit = 0\n", 10000000},        // no limit at all is no choice
+      {"statement_limit = 0\n", 10000000},  // no limit at all is no choice
       {"statement_limit = -5\n", 10000000},
       {"statement_limit = muitos\n", 10000000},
       {"statement_limit = 99999999999\n", 10000000},  // beyond a 32-bit number
@@ -70,8 +75,8 @@ TEST(Settings, FileValuesOverrideDefaultsAndMissingKeysKeepThem) {
   Settings s = ReadSettings(path);
   EXPECT_EQ(s.serverAddress, "http://exemplo.test/jogo/");
   EXPECT_EQ(s.payKey, "pix@exemplo.test");
-  EXPECT_EQ(s.homeText, "S\xE3o Paulo");              // UTF-8 file, engine text
-  EXPECT_EQ(s.updaterToken, defaults.updaterToken);   // an empty value keeps the default
+  EXPECT_EQ(s.homeText, "S\xE3o Paulo");             // UTF-8 file, engine text
+  EXPECT_EQ(s.updaterToken, defaults.updaterToken);  // an empty value keeps the default
   EXPECT_EQ(s.homePage, defaults.homePage);
   EXPECT_EQ(defaults.updaterToken.size(), 7u);
 }
@@ -81,7 +86,11 @@ TEST(Settings, MuteSwitches) {
   const Settings defaults;
   EXPECT_TRUE(defaults.sound);  // players expect sound until they mute it
   EXPECT_TRUE(defaults.music);
-  struct Case { const char* what; std::string file; bool sound, music; } cases[] = {
+  struct Case {
+    const char* what;
+    std::string file;
+    bool sound, music;
+  } cases[] = {
       {"no keys", "server = http://x/\n", true, true},
       {"both off", "sound = off\r\nmusic = off\r\n", false, false},
       {"music alone, any case", "music=OFF\n", true, false},

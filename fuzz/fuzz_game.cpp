@@ -50,7 +50,10 @@ void WriteFile(const std::string& name, const std::string& bytes) {
 }
 
 void RestoreFolder() {
-  static const struct { const char* name; const char* format; } pictures[] = {
+  static const struct {
+    const char* name;
+    const char* format;
+  } pictures[] = {
       {"chave.png", "PNG"}, {"casa.jpg", "JPEG"}, {"bot.bmp", "BMP"}, {"U-bot1.bmp", "BMP"}};
   for (const auto& p : pictures)
     if (access((GameFolder() + p.name).c_str(), F_OK) != 0) SavePicture(p.name, p.format);
@@ -76,8 +79,8 @@ void SetUpGame(Game& g) {
   d.TelMod3.width = 650;
   d.TelMod3.height = 390;
   g.s.objs = {"chave", "concha"};
-  g.s.objx = {"chave", "Chave", "uma chave", "jog", "chave.png", "", "", "",
-              "concha", "Concha", "uma concha", "posic1", "casa.jpg", "1", "", ""};
+  g.s.objx = {"chave",  "Chave",  "uma chave",  "jog",    "chave.png", "",  "", "",
+              "concha", "Concha", "uma concha", "posic1", "casa.jpg",  "1", "", ""};
   g.s.posic = "posic1";
 }
 

@@ -55,10 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What the exit save must write: each table of the game with its size.
   kv::GameSession& s = g.s;
   const bool saved = g.shell.gameLoaded && kv::IsGameFileName(s.gameName + ".ini");
-  const std::pair<std::string, size_t> expected[] = {
-      {s.gameName + ".rgs", s.regs.size()},
-      {s.gameName + ".obx", s.objx.size()},
-      {s.gameName + ".obz", s.objs.size()}};
+  const std::pair<std::string, size_t> expected[] = {{s.gameName + ".rgs", s.regs.size()},
+                                                     {s.gameName + ".obx", s.objx.size()},
+                                                     {s.gameName + ".obz", s.objs.size()}};
   kv::FormDestroy(g);
   if (!saved) return 0;
   for (const auto& [name, lines] : expected) {

@@ -23,7 +23,10 @@ class Audio {
   // normal level. The music that played is closed first, so a failed open
   // leaves none. False when the file cannot be opened or decoded; the reason
   // is then in MusicError().
-  virtual bool PlayMusic(const std::string& path) { (void)path; return true; }
+  virtual bool PlayMusic(const std::string& path) {
+    (void)path;
+    return true;
+  }
   virtual std::string MusicError() const { return {}; }
 
   // The open music's level on the game's scale: 0 silence, 1000 normal;
@@ -35,7 +38,8 @@ class Audio {
   // when the new one cannot be played. False when the file cannot be found
   // or decoded: the caller gives the desktop's alert instead.
   virtual bool PlaySound(const std::string& path, SoundMode mode) {
-    (void)path; (void)mode;
+    (void)path;
+    (void)mode;
     return true;
   }
   // Stops the sound that plays (a repeating one, for example).

@@ -185,7 +185,8 @@ bool SdlAudio::PlayMusic(const std::string& path) {
   if (!s_->music) {
     s_->musicError = Mix_GetError();
     // Name the file when SDL's reason does not ("Unrecognized audio format").
-    if (s_->musicError.find(path) == std::string::npos) s_->musicError = path + ": " + s_->musicError;
+    if (s_->musicError.find(path) == std::string::npos)
+      s_->musicError = path + ": " + s_->musicError;
     return false;
   }
   // The level belongs to the music opened: a new one starts at the normal level.

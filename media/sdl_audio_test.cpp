@@ -5,8 +5,8 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -29,7 +29,6 @@ namespace kv {
 namespace {
 
 using namespace std::chrono_literals;
-
 
 class SoundFiles : public ::testing::Test {
  protected:
@@ -88,10 +87,20 @@ TEST_F(Music, PlaysOnceAndStops) {
 
 TEST_F(Music, LevelMapsOntoTheMixersScale) {
   ASSERT_TRUE(audio.PlayMusic(Tone("musica.wav", 3)));
-  const struct { int level, mixer; } cases[] = {
-      {1000, MIX_MAX_VOLUME}, {0, 0},       {500, 64},       {250, 32},
-      {1, 0},                 {999, 128},   {1001, 128},     {5000, 128},
-      {INT_MAX, 128},         {-1, 0},      {INT_MIN, 0},
+  const struct {
+    int level, mixer;
+  } cases[] = {
+      {1000, MIX_MAX_VOLUME},
+      {0, 0},
+      {500, 64},
+      {250, 32},
+      {1, 0},
+      {999, 128},
+      {1001, 128},
+      {5000, 128},
+      {INT_MAX, 128},
+      {-1, 0},
+      {INT_MIN, 0},
   };
   for (const auto& c : cases) {
     audio.SetMusicVolume(c.level);
@@ -113,7 +122,10 @@ TEST_F(Music, SilencedMusicIsFollowedByOneAtTheNormalLevel) {
 }
 
 TEST_F(Music, FileThatCannotBeOpenedFailsWithItsNameAndLeavesNoMusic) {
-  const struct { const char* what; std::string path; } cases[] = {
+  const struct {
+    const char* what;
+    std::string path;
+  } cases[] = {
       {"missing", Path("falta.mp3")},
       {"not a sound", Write("texto.mp3", "isto n\xE3o \xE9 m\xFAsica\r\n")},
       {"empty", Write("vazia.wav", "")},
@@ -153,9 +165,13 @@ TEST_F(Sounds, NextSoundStopsARepeatingOne) {
 
 TEST_F(Sounds, AnyRequestStopsTheRepeatingSound) {
   const std::string sea = Tone("mar.wav", 0.1, 200);
-  const struct { const char* what; std::function<void()> request; } cases[] = {
+  const struct {
+    const char* what;
+    std::function<void()> request;
+  } cases[] = {
       {"missing sound", [&] { EXPECT_FALSE(audio.PlaySound(Path("falta.wav"), SoundMode::Once)); }},
-      {"broken sound", [&] { EXPECT_FALSE(audio.PlaySound(Write("ruim.wav", "RIFF"), SoundMode::Loop)); }},
+      {"broken sound",
+       [&] { EXPECT_FALSE(audio.PlaySound(Write("ruim.wav", "RIFF"), SoundMode::Loop)); }},
       {"stop", [&] { audio.StopSound(); }},
   };
   for (const auto& c : cases) {
@@ -194,8 +210,14 @@ TEST_F(Sounds, DecodedSoundIsKeptUntilTheFileChanges) {
   // Other tones of the same length, the size unchanged: the time tells,
   // also when the file comes back with the old modification time (a copy
   // that keeps its times, a backup put back).
-  auto firstBytes = [] { return std::vector<Uint8>(Mix_GetChunk(0)->abuf, Mix_GetChunk(0)->abuf + 4000); };
-  const struct { const char* how; double hz; int seconds; } changes[] = {
+  auto firstBytes = [] {
+    return std::vector<Uint8>(Mix_GetChunk(0)->abuf, Mix_GetChunk(0)->abuf + 4000);
+  };
+  const struct {
+    const char* how;
+    double hz;
+    int seconds;
+  } changes[] = {
       {"a later time", 300, 5},
       {"the old time", 500, 0},
   };
@@ -211,7 +233,10 @@ TEST_F(Sounds, DecodedSoundIsKeptUntilTheFileChanges) {
 }
 
 TEST_F(Sounds, FileThatCannotBeDecodedFailsUntilItIsReplaced) {
-  const struct { const char* what; std::string bytes; } broken[] = {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } broken[] = {
       {"text", "isto n\xE3o \xE9 som\r\n"},
       {"empty", ""},
       {"header only", testing::ToneWav(1, 440).substr(0, 44 - 8)},
@@ -264,8 +289,10 @@ class NoDevice : public SoundFiles {
     setenv("SDL_AUDIODRIVER", "sem-placa-de-som", 1);
   }
   void TearDown() override {
-    if (saved.empty()) unsetenv("SDL_AUDIODRIVER");
-    else setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    if (saved.empty())
+      unsetenv("SDL_AUDIODRIVER");
+    else
+      setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   }
   std::string saved;
 };

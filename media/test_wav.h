@@ -11,8 +11,13 @@ inline std::string ToneWav(double seconds, double hz = 440) {
   const int rate = 11025;
   const auto n = static_cast<uint32_t>(seconds * rate);
   std::string out;
-  auto u32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF); };
-  auto u16 = [&out](uint16_t v) { out += char(v & 0xFF); out += char(v >> 8); };
+  auto u32 = [&out](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
+  };
+  auto u16 = [&out](uint16_t v) {
+    out += char(v & 0xFF);
+    out += char(v >> 8);
+  };
   out += "RIFF";
   u32(36 + 2 * n);
   out += "WAVEfmt ";

@@ -21,9 +21,8 @@ bool IsPlainFileName(std::string_view name) {
 
 bool IsProgramFile(std::string_view name, std::string_view programName) {
   const std::string program(programName), updater(kUpdaterName);
-  for (const std::string& own :
-       {program, program + ".exe", updater, updater + ".exe", std::string(kSettingsFile),
-        std::string(kProgramLockFile)})
+  for (const std::string& own : {program, program + ".exe", updater, updater + ".exe",
+                                 std::string(kSettingsFile), std::string(kProgramLockFile)})
     if (name == own) return true;
   return false;
 }
@@ -36,9 +35,9 @@ std::string UrlPathOfName(std::string_view name) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : name) {
-    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      std::string_view("-._~!$&'()*+,;=:@").find(static_cast<char>(c)) !=
-                          std::string_view::npos;
+    const bool keep =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+        std::string_view("-._~!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
     if (keep) {
       out += static_cast<char>(c);
     } else {

@@ -21,7 +21,10 @@ using testing::ScratchFolder;
 using testing::TestHttpServer;
 
 TEST(DownloadNames, OnlyBareNamesThatAreNotTheProgramsOwnFiles) {
-  struct Case { std::string name; bool ok; } cases[] = {
+  struct Case {
+    std::string name;
+    bool ok;
+  } cases[] = {
       {"abertura.scx", true},
       {"kelvoria.ini", true},
       {"kelvoria.zpp", true},
@@ -69,8 +72,10 @@ class DownloadTest : public ::testing::Test {
   DownloadTest()
       : server_([](const TestHttpServer::Request& r, TestHttpServer::Connection& c) {
           const std::string& p = r.path;
-          if (p == "/kvr2023/kvr/sala.scx") c.Send(TestHttpServer::Answer(200, "novo\r\n"));
-          else if (p == "/kvr2023/kvr/a%23b.scx") c.Send(TestHttpServer::Answer(200, "hash"));
+          if (p == "/kvr2023/kvr/sala.scx")
+            c.Send(TestHttpServer::Answer(200, "novo\r\n"));
+          else if (p == "/kvr2023/kvr/a%23b.scx")
+            c.Send(TestHttpServer::Answer(200, "hash"));
           else if (p == "/kvr2023/kvr/cut.scx") {
             c.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(5000, 'c'));
             c.Close();
@@ -136,8 +141,8 @@ TEST_F(DownloadTest, AWholeAnswerReplacesTheFileAndIsNeverExecutable) {
 
 TEST_F(DownloadTest, AFailedTransferLeavesTheOldFileByteIdentical) {
   const std::string old = "velho\r\n\x80\xFF";
-  const char* names[] = {"cut.scx", "stall.scx", "huge.scx", "moved.scx", "missing.scx",
-                         "broken.scx"};
+  const char* names[] = {"cut.scx",   "stall.scx",   "huge.scx",
+                         "moved.scx", "missing.scx", "broken.scx"};
   for (const char* n : names) SaveBytes(game_ + n, old);
   for (const char* n : names) {
     SCOPED_TRACE(n);

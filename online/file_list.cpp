@@ -57,8 +57,8 @@ std::optional<LocalTime> ReadTimeText(std::string_view text) {
   if (pos < s.size() && (!Expect(s, pos, ':') || !Number(s, pos, 2, 2, t.second)))
     return std::nullopt;
   if (pos != s.size()) return std::nullopt;
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysIn(t.month, t.year) ||
-      t.hour > 23 || t.minute > 59 || t.second > 59)
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysIn(t.month, t.year) || t.hour > 23 ||
+      t.minute > 59 || t.second > 59)
     return std::nullopt;
   return t;
 }
@@ -102,8 +102,7 @@ bool LocalFileIsNewer(const std::string& path, const std::string& serverTime) {
   const auto local = FileTime(path);
   if (!local) return false;
   const auto server = ReadTimeText(serverTime);
-  if (!server)
-    throw EngineError("'" + serverTime + "' n\xE3o \xE9 uma data e hora v\xE1lida");
+  if (!server) throw EngineError("'" + serverTime + "' n\xE3o \xE9 uma data e hora v\xE1lida");
   return *local > *server;
 }
 

@@ -47,8 +47,10 @@ class LocalClock : public ::testing::Test {
       if (setlocale(LC_ALL, l)) break;
   }
   void TearDown() override {
-    if (hadTz_) setenv("TZ", oldTz_.c_str(), 1);
-    else unsetenv("TZ");
+    if (hadTz_)
+      setenv("TZ", oldTz_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
     setlocale(LC_ALL, oldLocale_.c_str());
   }
@@ -76,7 +78,10 @@ TEST_F(LocalClock, AFilesTimeIsLocalAtTwoSecondsInTheFixedForm) {
 }
 
 TEST(TimeText, ReadsTheListsFormAndNothingElse) {
-  struct Case { const char* text; std::optional<LocalTime> t; } cases[] = {
+  struct Case {
+    const char* text;
+    std::optional<LocalTime> t;
+  } cases[] = {
       {"05/03/2023 14:07:08", LocalTime{2023, 3, 5, 14, 7, 8}},
       {"5/3/2023 4:07:08", LocalTime{2023, 3, 5, 4, 7, 8}},
       {"29/02/2024 00:00:00", LocalTime{2024, 2, 29, 0, 0, 0}},
@@ -100,7 +105,11 @@ TEST(TimeText, ReadsTheListsFormAndNothingElse) {
 }
 
 TEST(FileList, OnlyAnAnswerThatStartsWithOkIsAList) {
-  struct Case { const char* what; std::string answer; std::optional<Lines> list; } cases[] = {
+  struct Case {
+    const char* what;
+    std::string answer;
+    std::optional<Lines> list;
+  } cases[] = {
       {"Ok! alone", "Ok!", Lines{}},
       {"Ok! and a line end", "Ok!\r\n", Lines{}},
       {"records after Ok!", "Ok!\r\na.scx\r\n05/03/2023\r\n14:07:08\r\n12\r\n",
@@ -120,11 +129,10 @@ TEST(FileList, OnlyAnAnswerThatStartsWithOkIsAList) {
 
 TEST(FileList, AFilesTimeIsThatOfItsLastWholeRecord) {
   const Lines list = {
-      "a.scx", "01/01/2023", "10:00:00", "1",
-      "b.scx", "02/01/2023", "11:00:00", "1",
-      "a.scx", "03/01/2023", "12:00:00", "1",     // a second record: this one counts
-      "c.scx", "a.scx",      "13:00:00", "1",     // a name in a date line is no record
-      "d.scx", "04/01/2023",                      // cut short: no time
+      "a.scx", "01/01/2023", "10:00:00",   "1",        "b.scx", "02/01/2023", "11:00:00",
+      "1",     "a.scx",      "03/01/2023", "12:00:00", "1",  // a second record: this one counts
+      "c.scx", "a.scx",      "13:00:00",   "1",              // a name in a date line is no record
+      "d.scx", "04/01/2023",                                 // cut short: no time
   };
   EXPECT_EQ(ServerTimeOf(list, "a.scx"), "03/01/2023 12:00:00");
   EXPECT_EQ(ServerTimeOf(list, "b.scx"), "02/01/2023 11:00:00");
@@ -138,13 +146,14 @@ TEST_F(LocalClock, OnlyAStrictlyNewerLocalFileIsKept) {
   const std::string f = dir_ / "sala.scx";
   SaveBytes(f, "x");
   SetFileTime(f, 2023, 3, 5, 14, 7, 9);  // reads as 14:07:08
-  struct Case { const char* server; bool keep; } cases[] = {
+  struct Case {
+    const char* server;
+    bool keep;
+  } cases[] = {
       {"05/03/2023 14:07:08", false},  // as new: fetched again
       {"05/03/2023 14:07:09", false},  // within the same two seconds
-      {"05/03/2023 14:07:06", true},
-      {"04/03/2023 23:59:59", true},
-      {"05/03/2023 14:07:10", false},
-      {"06/03/2022 14:07:10", true},   // the year counts before the month
+      {"05/03/2023 14:07:06", true},  {"04/03/2023 23:59:59", true}, {"05/03/2023 14:07:10", false},
+      {"06/03/2022 14:07:10", true},  // the year counts before the month
   };
   for (const Case& c : cases) EXPECT_EQ(LocalFileIsNewer(f, c.server), c.keep) << c.server;
   EXPECT_FALSE(LocalFileIsNewer(dir_ / "none.scx", "01/01/2000 00:00:00"));

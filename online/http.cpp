@@ -5,7 +5,9 @@ namespace kv {
 std::string FailureText(const HttpAnswer& a) {
   if (a.failure.empty()) {
     if (a.ok) return {};
-    return "o servidor respondeu com o c\xF3" "digo " + std::to_string(a.status);
+    return "o servidor respondeu com o c\xF3"
+           "digo " +
+           std::to_string(a.status);
   }
   const std::string& f = a.failure;
   if (f == fail::kRefused) return "o servidor recusou a conex\xE3o";

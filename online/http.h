@@ -11,12 +11,13 @@ namespace kv {
 
 // Why no whole answer came. The headless player prints these words.
 namespace fail {
-inline constexpr const char* kRefused = "refused";     // nothing listens at the address
-inline constexpr const char* kTimeout = "timeout";     // connect limit, or no data for the read limit
+inline constexpr const char* kRefused = "refused";  // nothing listens at the address
+inline constexpr const char* kTimeout = "timeout";  // connect limit, or no data for the read limit
 inline constexpr const char* kTooLarge = "too-large";  // the answer grew past the size limit
 inline constexpr const char* kBadName = "bad-name";    // a file name refused before any request
-inline constexpr const char* kOffline = "offline";     // skipped: the server was unreachable just now
-inline constexpr const char* kOther = "other";         // anything else (name lookup, broken connection, ...)
+inline constexpr const char* kOffline = "offline";  // skipped: the server was unreachable just now
+inline constexpr const char* kOther =
+    "other";  // anything else (name lookup, broken connection, ...)
 }  // namespace fail
 
 struct HttpRequest {

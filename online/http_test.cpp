@@ -3,8 +3,8 @@
 // misbehave. Every request must end within its limits.
 #include <zlib.h>
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 #include "online/curl_http.h"
 #include "online/test_http_server.h"
@@ -74,21 +74,31 @@ TEST(CurlHttp, SendsTheBrowserHeadersOnlyOnPreparedRequests) {
   EXPECT_EQ(plain.path, "/kvr2023/ONlstarq.php");
   EXPECT_EQ(plain.headers.at("accept"), "text/html, */*");
   EXPECT_EQ(plain.headers.at("user-agent"), CurlHttp::OwnUserAgent());
-  for (const char* absent : {"accept-encoding", "accept-language", "accept-charset",
-                             "content-type", "cache-control", "cookie"})
+  for (const char* absent : {"accept-encoding", "accept-language", "accept-charset", "content-type",
+                             "cache-control", "cookie"})
     EXPECT_FALSE(plain.headers.count(absent)) << absent << "\n" << plain.head;
 }
 
 TEST(CurlHttp, OnlyASuccessStatusIsAnAnswerAndRedirectsAreNotFollowed) {
   TestHttpServer server([](const Req& r, Conn& c) {
-    if (r.path == "/ok") c.Send(TestHttpServer::Answer(200, std::string("um\r\ndois\0tr\xEAs", 13)));
-    else if (r.path == "/empty") c.Send(TestHttpServer::Answer(200, ""));
-    else if (r.path == "/moved") c.Send(TestHttpServer::Answer(302, "", "Location: /ok\r\n"));
-    else if (r.path == "/broken") c.Send(TestHttpServer::Answer(500, "erro"));
-    else c.Send(TestHttpServer::Answer(404, "nada"));
+    if (r.path == "/ok")
+      c.Send(TestHttpServer::Answer(200, std::string("um\r\ndois\0tr\xEAs", 13)));
+    else if (r.path == "/empty")
+      c.Send(TestHttpServer::Answer(200, ""));
+    else if (r.path == "/moved")
+      c.Send(TestHttpServer::Answer(302, "", "Location: /ok\r\n"));
+    else if (r.path == "/broken")
+      c.Send(TestHttpServer::Answer(500, "erro"));
+    else
+      c.Send(TestHttpServer::Answer(404, "nada"));
   });
   CurlHttp http;
-  struct Case { const char* path; bool ok; int status; std::string body; } cases[] = {
+  struct Case {
+    const char* path;
+    bool ok;
+    int status;
+    std::string body;
+  } cases[] = {
       {"ok", true, 200, std::string("um\r\ndois\0tr\xEAs", 13)},
       {"empty", true, 200, ""},
       {"moved", false, 302, ""},
@@ -114,7 +124,8 @@ TEST(CurlHttp, CompressedAnswersAreDecoded) {
   TestHttpServer server([&](const Req& r, Conn& c) {
     const bool gzip = r.path == "/gzip";
     c.Send(TestHttpServer::Answer(
-        200, Compress(text, gzip), gzip ? "Content-Encoding: gzip\r\n" : "Content-Encoding: deflate\r\n"));
+        200, Compress(text, gzip),
+        gzip ? "Content-Encoding: gzip\r\n" : "Content-Encoding: deflate\r\n"));
   });
   CurlHttp http;
   for (const char* path : {"gzip", "deflate"}) {
@@ -185,7 +196,11 @@ TEST(CurlHttp, AHostileServerCannotHoldTheRequest) {
   CurlHttp::Options o;
   o.maxBytes = 1 << 20;
   CurlHttp http(o);
-  struct Case { const char* path; const char* failure; bool ok; } cases[] = {
+  struct Case {
+    const char* path;
+    const char* failure;
+    bool ok;
+  } cases[] = {
       {"stall", fail::kTimeout, false},
       {"stall-body", fail::kTimeout, false},
       {"trickle", fail::kTimeout, false},
@@ -217,9 +232,12 @@ TEST(CurlHttp, AServerThatCannotBeReachedIsSkippedFor30Seconds) {
     c.Send(TestHttpServer::Answer(r.path == "/broken" ? 500 : 200, "x"));
   });
   testing::FullBacklog silent;
-  struct Case { const char* what; std::string base; const char* failure; } cases[] = {
-      {"nothing listens", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/",
-       fail::kRefused},
+  struct Case {
+    const char* what;
+    std::string base;
+    const char* failure;
+  } cases[] = {
+      {"nothing listens", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", fail::kRefused},
       {"the connection never comes", silent.base(), fail::kTimeout},
   };
   for (const Case& c : cases) {

@@ -16,14 +16,13 @@ bool ProgramLock::Take(const std::string& folder, int waitMs,
   elsewhere_ = false;
   // Close-on-exec: a program started from here (the updater, the game
   // again) must not inherit the hold and keep it after this one ends.
-  int fd = open((folder + kProgramLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                0644);
+  int fd =
+      open((folder + kProgramLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const bool busy = errno == EWOULDBLOCK || errno == EINTR;
-    if (!busy || std::chrono::steady_clock::now() >= deadline ||
-        (keepWaiting && !keepWaiting())) {
+    if (!busy || std::chrono::steady_clock::now() >= deadline || (keepWaiting && !keepWaiting())) {
       elsewhere_ = busy;
       close(fd);
       return false;

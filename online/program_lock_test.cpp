@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 #include "engine/test_engine.h"
 

@@ -20,8 +20,8 @@ struct PublishOptions {
 };
 
 struct PublishResult {
-  std::string error;               // empty on success
-  std::vector<std::string> files;  // the game files listed, in list order
+  std::string error;                 // empty on success
+  std::vector<std::string> files;    // the game files listed, in list order
   std::vector<std::string> skipped;  // game-folder files left out, and why
 };
 

@@ -6,10 +6,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QThread>
 #include <ctime>
-#include <gtest/gtest.h>
 
 #include "engine/test_engine.h"
 #include "online/curl_http.h"
@@ -107,20 +107,29 @@ TEST_F(PublishTest, TheListNamesEveryGameFileWithTheTimeThePlayerWouldRead) {
 TEST_F(PublishTest, ASignedVersionAddsTheVersionFileThePackageAndItsSignature) {
   std::string publicKey, error;
   ASSERT_TRUE(WriteNewKey(root_ / "editora.key", publicKey, error)) << error;
-  SaveBytes(root_ / "kelvoria-1.0h", "\x7F" "ELF programa novo");
+  SaveBytes(root_ / "kelvoria-1.0h",
+            "\x7F"
+            "ELF programa novo");
   PublishOptions o{"1.0h", root_ / "kelvoria-1.0h", root_ / "editora.key"};
   ASSERT_EQ(PublishGame(game_, out_, o).error, "");
   const std::string top = out_ + "kvr2023/";
   EXPECT_EQ(ReadAll(top + "vrskvr.txt"), "1.0h\r\nkelvoria.zpp\r\nkelvoria.zpp.sig\r\n");
-  EXPECT_EQ(ReadAll(top + "kelvoria.zpp"), "\x7F" "ELF programa novo");
+  EXPECT_EQ(ReadAll(top + "kelvoria.zpp"),
+            "\x7F"
+            "ELF programa novo");
   EXPECT_EQ(CheckPackage(top + "kelvoria.zpp", top + "kelvoria.zpp.sig", publicKey),
             PackageCheck::Valid);
 
   // Mistakes of the publisher fail and say why.
-  struct Case { const char* what; PublishOptions o; const char* says; } cases[] = {
+  struct Case {
+    const char* what;
+    PublishOptions o;
+    const char* says;
+  } cases[] = {
       {"no key", {"1.0h", root_ / "kelvoria-1.0h", ""}, "--sign"},
       {"no version", {"", root_ / "kelvoria-1.0h", root_ / "editora.key"}, "--version"},
-      {"a key file that is no key", {"1.0h", root_ / "kelvoria-1.0h", root_ / "kelvoria-1.0h"},
+      {"a key file that is no key",
+       {"1.0h", root_ / "kelvoria-1.0h", root_ / "kelvoria-1.0h"},
        "secret key"},
       {"no package file", {"1.0h", root_ / "none", root_ / "editora.key"}, "none"},
   };
@@ -193,8 +202,8 @@ TEST_F(PublishTest, TheContentServerServesThePublishedTreeToTheClient) {
     EXPECT_EQ(ReadAll(player / name), files_[name]) << name;
   }
   // The version file's address has two slashes in a row after the base.
-  EXPECT_TRUE(DownloadFile(http, server.base() + "/kvr2023/", player.path(), kVersionFile,
-                           "kelvoria"));
+  EXPECT_TRUE(
+      DownloadFile(http, server.base() + "/kvr2023/", player.path(), kVersionFile, "kelvoria"));
   EXPECT_EQ(ReadAll(player / kVersionFile), "1.0h\r\nkelvoria.zpp\r\nkelvoria.zpp.sig\r\n");
   for (const char* f : {kUpdatePackage, kUpdateSignature})
     EXPECT_TRUE(DownloadFile(http, server.base() + "kvr2023/", player.path(), f, "kelvoria"));
@@ -202,8 +211,8 @@ TEST_F(PublishTest, TheContentServerServesThePublishedTreeToTheClient) {
             PackageCheck::Valid);
 
   http.KeepLog(true);
-  EXPECT_FALSE(DownloadFile(http, server.base() + kFilesPath, player.path(), "none.scx",
-                            "kelvoria"));
+  EXPECT_FALSE(
+      DownloadFile(http, server.base() + kFilesPath, player.path(), "none.scx", "kelvoria"));
   EXPECT_EQ(http.TakeLog().at(0).status, 404);
   EXPECT_FALSE(std::filesystem::exists(player / "none.scx"));
 }

@@ -44,10 +44,10 @@ PackageCheck CheckSignature(std::string_view bytes, std::string_view signatureTe
   const auto sig = DecodeBase64(signatureText, crypto_sign_BYTES);
   if (!sig) return PackageCheck::NoSignature;
   if (!SodiumReady()) return PackageCheck::BadSignature;
-  const bool good =
-      crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(sig->data()),
-                                  reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                                  reinterpret_cast<const unsigned char*>(key->data())) == 0;
+  const bool good = crypto_sign_verify_detached(
+                        reinterpret_cast<const unsigned char*>(sig->data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                        reinterpret_cast<const unsigned char*>(key->data())) == 0;
   return good ? PackageCheck::Valid : PackageCheck::BadSignature;
 }
 

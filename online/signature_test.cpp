@@ -18,7 +18,10 @@ using testing::ScratchFolder;
 TEST(Signatures, OnlyThePublishersSignatureOfThesePackageBytesIsValid) {
   ScratchFolder dir;
   const KeyPair publisher = MakeKeyPair(), other = MakeKeyPair();
-  const std::string package = "\x7F" "ELF novo programa " + std::string(5000, '\x90');
+  const std::string package =
+      "\x7F"
+      "ELF novo programa " +
+      std::string(5000, '\x90');
   const std::string otherPackage = package + "!";
   const std::string good = *SignBytes(package, publisher.secretKey);
   std::string flipped = package;
@@ -40,8 +43,7 @@ TEST(Signatures, OnlyThePublishersSignatureOfThesePackageBytesIsValid) {
        publisher.publicKey, PackageCheck::BadSignature},
       {"signed with another key", package, *SignBytes(package, other.secretKey),
        publisher.publicKey, PackageCheck::BadSignature},
-      {"no signature file", package, std::nullopt, publisher.publicKey,
-       PackageCheck::NoSignature},
+      {"no signature file", package, std::nullopt, publisher.publicKey, PackageCheck::NoSignature},
       {"an empty signature file", package, "", publisher.publicKey, PackageCheck::NoSignature},
       {"a truncated signature", package, good.substr(0, 60), publisher.publicKey,
        PackageCheck::NoSignature},
@@ -49,8 +51,7 @@ TEST(Signatures, OnlyThePublishersSignatureOfThesePackageBytesIsValid) {
        PackageCheck::NoSignature},
       {"no key set", package, good, "", PackageCheck::NoKey},
       {"a key that is no key", package, good, "chave-errada", PackageCheck::BadKey},
-      {"the secret key given as the key", package, good, publisher.secretKey,
-       PackageCheck::BadKey},
+      {"the secret key given as the key", package, good, publisher.secretKey, PackageCheck::BadKey},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

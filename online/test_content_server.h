@@ -36,7 +36,8 @@ class TestContentServer {
   // `tail` is added as it is (a short last record, say).
   void PutList(const std::vector<Record>& records, const std::string& tail = "") {
     std::string text = "Ok!\r\n";
-    for (const Record& r : records) text += r.name + "\r\n" + r.date + "\r\n" + r.time + "\r\n1\r\n";
+    for (const Record& r : records)
+      text += r.name + "\r\n" + r.date + "\r\n" + r.time + "\r\n1\r\n";
     Put("kvr2023/ONlstarq.php", text + tail);
   }
   void Misbehave(const std::string& path, Kind kind, int status = 0) {
@@ -88,9 +89,15 @@ class TestContentServer {
       }
     }
     switch (e.kind) {
-      case Kind::Body: c.Send(TestHttpServer::Answer(200, e.body)); break;
-      case Kind::Status: c.Send(TestHttpServer::Answer(e.status, "erro")); break;
-      case Kind::Stall: c.Pause(60000); break;  // connected, not a byte of an answer
+      case Kind::Body:
+        c.Send(TestHttpServer::Answer(200, e.body));
+        break;
+      case Kind::Status:
+        c.Send(TestHttpServer::Answer(e.status, "erro"));
+        break;
+      case Kind::Stall:
+        c.Pause(60000);
+        break;  // connected, not a byte of an answer
       case Kind::Trickle:
         c.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
         while (c.Send("x")) c.Pause(6000);  // slower than the read limit

@@ -97,9 +97,9 @@ class TestHttpServer {
 
   // A whole answer with its length.
   static std::string Answer(int status, std::string_view body, std::string_view extraHeaders = "") {
-    return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n" + std::string(extraHeaders) + "\r\n" +
-           std::string(body);
+    return "HTTP/1.1 " + std::to_string(status) +
+           " X\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+           std::string(extraHeaders) + "\r\n" + std::string(body);
   }
 
  private:

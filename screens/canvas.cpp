@@ -45,8 +45,8 @@ __attribute__((target("avx2"), always_inline)) inline EightPixels LoadEight(cons
           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at))};
 }
 
-__attribute__((target("avx2"))) int KeyedRowAvx2(const QRgb* in, const QRgb* old, QRgb* out,
-                                                 int n, QRgb key) {
+__attribute__((target("avx2"))) int KeyedRowAvx2(const QRgb* in, const QRgb* old, QRgb* out, int n,
+                                                 QRgb key) {
   const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
   int i = 0;
   for (; i + 8 <= n; i += 8) {

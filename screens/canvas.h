@@ -71,7 +71,7 @@ class Canvas {
   int TextWidth(const std::string& text) const;
   int TextHeight(const std::string& text) const;
   void Line(int x1, int y1, int x2, int y2, int bottom = INT_MAX);  // pen colour, one pixel
-  void FrameRect(const QRect& r);             // outline with the pen
+  void FrameRect(const QRect& r);                                   // outline with the pen
   QRgb Pixel(int x, int y) const;
 
  private:

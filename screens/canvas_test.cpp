@@ -97,7 +97,8 @@ TEST(RepeatedKeyedDraw, DrawsAgainAfterAnyChangeInBetween) {
       {"a fill of all", [](Canvas& s, Canvas&) { s.FillAll(); }},
       {"a text over it", [](Canvas& s, Canvas&) { s.TextOut(5, 5, "WWW"); }},
       {"a line over it", [](Canvas& s, Canvas&) { s.Line(0, 6, 30, 6); }},
-      {"another draw", [](Canvas& s, Canvas&) {
+      {"another draw",
+       [](Canvas& s, Canvas&) {
          Canvas other;
          other.image = Pattern(40, 30, 7);
          s.Draw(0, 0, other);
@@ -143,12 +144,12 @@ TEST(RepeatedKeyedDraw, APictureDrawnOntoItselfMovesAgain) {
 // The direct forms of a frame and of an unscaled copy draw what the
 // toolkit's painter draws, wherever the rectangle lies.
 TEST(CanvasShapes, FramesAndCopiesMatchThePainter) {
-  const QRect rects[] = {{5, 4, 10, 8},  {0, 0, 40, 30},  {1, 1, 2, 2},   {3, 3, 1, 6},
-                         {3, 3, 6, 1},   {-2, 5, 10, 4},  {35, 25, 10, 10}, {0, 0, 0, 0},
+  const QRect rects[] = {{5, 4, 10, 8},   {0, 0, 40, 30}, {1, 1, 2, 2},     {3, 3, 1, 6},
+                         {3, 3, 6, 1},    {-2, 5, 10, 4}, {35, 25, 10, 10}, {0, 0, 0, 0},
                          {10, 10, -3, 4}, {39, 29, 1, 1}};
   for (const QRect& r : rects) {
-    SCOPED_TRACE(testing::Message() << r.x() << "," << r.y() << " " << r.width() << "x"
-                                    << r.height());
+    SCOPED_TRACE(testing::Message()
+                 << r.x() << "," << r.y() << " " << r.width() << "x" << r.height());
     Canvas framed;
     framed.image = Pattern(40, 30, 8);
     framed.pen = qRgb(200, 10, 90);
@@ -187,8 +188,8 @@ TEST(CanvasText, KeptTextsLeaveThePixelsThePainterLeaves) {
     bool bold, italic, underline;
   };
   const Style styles[] = {
-      {"Arial", 12, false, false, false},       {"Arial", 8, true, false, false},
-      {"Arial", 30, false, true, true},         {"Courier New", 14, false, false, true},
+      {"Arial", 12, false, false, false},         {"Arial", 8, true, false, false},
+      {"Arial", 30, false, true, true},           {"Courier New", 14, false, false, true},
       {"Times New Roman", 16, true, true, false}, {"Nenhuma Fonte", 11, false, false, false}};
   const char* texts[] = {"Ajuda", "Água já é pão", "jgqpy|", "W", "f"};
   const QRgb grounds[] = {kWhite, qRgb(20, 44, 60), qRgb(200, 180, 120)};

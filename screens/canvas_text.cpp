@@ -25,9 +25,12 @@ int PointsToPixels(int points) {
 QFont ToQFont(const FontSpec& f) {
   QString family = ToQt(f.name);
   // The metric-compatible faces stand in for the Windows fonts of the games.
-  if (family.compare("Arial", Qt::CaseInsensitive) == 0) family = "Liberation Sans";
-  else if (family.compare("Courier New", Qt::CaseInsensitive) == 0) family = "Liberation Mono";
-  else if (family.compare("Times New Roman", Qt::CaseInsensitive) == 0) family = "Liberation Serif";
+  if (family.compare("Arial", Qt::CaseInsensitive) == 0)
+    family = "Liberation Sans";
+  else if (family.compare("Courier New", Qt::CaseInsensitive) == 0)
+    family = "Liberation Mono";
+  else if (family.compare("Times New Roman", Qt::CaseInsensitive) == 0)
+    family = "Liberation Serif";
   QFont font(family);
   font.setPixelSize(PointsToPixels(f.size));
   font.setBold(f.bold);

@@ -1,6 +1,6 @@
 // Colour texts and style letters, shared by everything that draws.
-#include "engine/errors.h"
 #include "screens/colours.h"
+#include "engine/errors.h"
 
 namespace kv {
 

@@ -29,12 +29,12 @@ struct Control {
   bool enabled = true;
   QRgb colour = 0xFF219439;
   FontSpec font;
-  std::string text;      // caption of a label, text of a memo or edit (CR LF breaks)
-  Canvas pic;            // picture of a picture control
-  bool stretch = false;  // picture stretched to the frame
-  bool autoSize = false; // frame follows its picture
-  int cursor = 0;        // pointer kind (hotspot table numbering)
-  int activePage = 0;    // for page sets
+  std::string text;       // caption of a label, text of a memo or edit (CR LF breaks)
+  Canvas pic;             // picture of a picture control
+  bool stretch = false;   // picture stretched to the frame
+  bool autoSize = false;  // frame follows its picture
+  int cursor = 0;         // pointer kind (hotspot table numbering)
+  int activePage = 0;     // for page sets
   int pageCount = 0;
   int hScroll = 0, vScroll = 0;  // for scroll boxes
   QRgb barColour = kWhite;       // scroll bars of a scroll box
@@ -77,16 +77,16 @@ struct Display {
   Control TelAber, Lg58, Label7, Label1, Image1, Image2, Image3, Image4, Image5;
   // Abok1 page "Down": the online options, the version check and downloads.
   Control lbTitulo, Versao, btAtual, lbAviso, Led, G1, btDEG, lbDEG, TicLine, lbLine, lbLineTxt,
-      TicTudo, lbTudo, lbTudoTxt, TicDown, lbDown, lbDownTxt, TicMult, lbMult, btDWNtudo,
-      lbDWNtudo, Lbx;
+      TicTudo, lbTudo, lbTudoTxt, TicDown, lbDown, lbDownTxt, TicMult, lbMult, btDWNtudo, lbDWNtudo,
+      Lbx;
   // Page "Imagens": the released and pressed button, the toggle off and on.
   Control btUp, btDw, Tic0, Tic1;
 
   // Off-screen buffers that belong to no control.
   Canvas BufTela, BufFunc, Msk1, Msk2, BfDst, BfChv;
 
-  std::string focus;       // name of the control with the keyboard focus
-  std::string webHtml;     // the HTML text last given to the web view
+  std::string focus;    // name of the control with the keyboard focus
+  std::string webHtml;  // the HTML text last given to the web view
   bool windowShaped = false;
   std::vector<QRect> windowRegion;  // the window shape, when shaped
 

@@ -37,9 +37,8 @@ inline __m128i GreySums(__m128i px) {
   const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
   const __m128i blueRed = _mm_set1_epi32(30 << 16 | 11);  // b x 11 + r x 30
   const __m128i greenAlpha = _mm_set1_epi32(59);          // g x 59 + a x 0
-  return _mm_add_epi32(
-      _mm_madd_epi16(_mm_and_si128(px, lowBytes), blueRed),
-      _mm_madd_epi16(_mm_and_si128(_mm_srli_epi32(px, 8), lowBytes), greenAlpha));
+  return _mm_add_epi32(_mm_madd_epi16(_mm_and_si128(px, lowBytes), blueRed),
+                       _mm_madd_epi16(_mm_and_si128(_mm_srli_epi32(px, 8), lowBytes), greenAlpha));
 }
 #endif
 
@@ -93,7 +92,8 @@ void GreyRow(uint32_t* p, int n, int level) {
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   for (; i + 8 <= n; i += 8) {
     __m128i* at = reinterpret_cast<__m128i*>(p + i);
-    const __m128i s = _mm_packs_epi32(GreySums(_mm_loadu_si128(at)), GreySums(_mm_loadu_si128(at + 1)));
+    const __m128i s =
+        _mm_packs_epi32(GreySums(_mm_loadu_si128(at)), GreySums(_mm_loadu_si128(at + 1)));
     const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(s, by41944), 6);
     const __m128i rest = _mm_sub_epi16(s, _mm_mullo_epi16(q, by100));
     // Up past the half, or at it with q odd; a comparison gives -1 where it
@@ -115,7 +115,8 @@ void GreyRow(uint32_t* p, int n, int level) {
 // The AVX2 copy keeps to VEX-encoded instructions, which mix with the rest of
 // the program's AVX code without the costly switches of older SSE code.
 using U8x16 = uint8_t __attribute__((vector_size(16)));
-__attribute__((target_clones("avx2", "default"))) void TintRow(uint8_t* p, int bytes, U8x16 high, U8x16 low) {
+__attribute__((target_clones("avx2", "default"))) void TintRow(uint8_t* p, int bytes, U8x16 high,
+                                                               U8x16 low) {
   int i = 0;
   for (; i + 16 <= bytes; i += 16) {
     U8x16 v;
@@ -144,7 +145,8 @@ void TintPixels(QImage& image, const QRect& area, int colour, int level) {
   // A channel c becomes the limit L when above it, then L - level when below
   // that (level > 0 only): c := max(min(c, L), L - level), held in 0 ... 255.
   const int limit[3] = {colour / 65536, colour % 65536 / 256, colour % 256};
-  const QRgb highWord = qRgb(std::min(limit[0], 255), std::min(limit[1], 255), std::min(limit[2], 255));
+  const QRgb highWord =
+      qRgb(std::min(limit[0], 255), std::min(limit[1], 255), std::min(limit[2], 255));
   auto lowOf = [level](int l) { return level > 0 ? std::clamp(l - level, 0, 255) : 0; };
   const QRgb lowWord = qRgb(lowOf(limit[0]), lowOf(limit[1]), lowOf(limit[2]));
   U8x16 high, low;

@@ -13,19 +13,19 @@ namespace kv {
 struct Hotspot {
   bool active = false;
   int left = 0, top = 0, width = 0, height = 0;
-  int cursor = 0;           // pointer kind
-  std::string picture;      // normal picture file name, or the text drawn
-  std::string target;       // script name, "http://" address or "picFmap"
-  std::string pressed;      // picture shown while the button is held
-  std::string sound;        // played when the press begins
+  int cursor = 0;       // pointer kind
+  std::string picture;  // normal picture file name, or the text drawn
+  std::string target;   // script name, "http://" address or "picFmap"
+  std::string pressed;  // picture shown while the button is held
+  std::string sound;    // played when the press begins
 };
 
 struct HotspotTable {
   std::array<Hotspot, 100> entries;
   std::array<int, kSurfaces> counter = {0, 20, 40, 60};
-  int current = -1;             // the current hotspot, -1 for none
-  int offsetX = 0, offsetY = 0; // hit offsets
-  QImage underPressed;          // what a pressed picture covers until the release
+  int current = -1;              // the current hotspot, -1 for none
+  int offsetX = 0, offsetY = 0;  // hit offsets
+  QImage underPressed;           // what a pressed picture covers until the release
 
   // The slot the surface's next hotspot takes.
   int Next(Surface s) const { return counter[static_cast<int>(s)]; }

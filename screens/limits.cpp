@@ -34,9 +34,11 @@ bool SurfaceSizeAllowed(long long w, long long h) {
 
 void CheckSurfaceSize(long long w, long long h) {
   if (SurfaceSizeAllowed(w, h)) return;
-  throw EngineError("Superf\xED" "cie grande demais: " + IntText(w) + " x " + IntText(h) +
-                    " pixels (o m\xE1ximo \xE9 " + IntText(kMaxSurfaceSide) +
-                    " pixels de cada lado e " + IntText(kMaxSurfacePixels) + " pixels ao todo)");
+  throw EngineError(
+      "Superf\xED"
+      "cie grande demais: " +
+      IntText(w) + " x " + IntText(h) + " pixels (o m\xE1ximo \xE9 " + IntText(kMaxSurfaceSide) +
+      " pixels de cada lado e " + IntText(kMaxSurfacePixels) + " pixels ao todo)");
 }
 
 }  // namespace kv

@@ -32,8 +32,8 @@ Canvas Quarters() {
   c.SetSize(6, 4);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x)
-      c.image.setPixel(x, y, y < 2 ? (x < 3 ? 0xFFFF0000 : 0xFF00FF00)
-                                   : (x < 3 ? 0xFFFFFF00 : 0xFF00FFFF));
+      c.image.setPixel(
+          x, y, y < 2 ? (x < 3 ? 0xFFFF0000 : 0xFF00FF00) : (x < 3 ? 0xFFFFFF00 : 0xFF00FFFF));
   c.image.setPixel(5, 3, kMagenta);
   c.transparent = true;
   return c;
@@ -41,8 +41,8 @@ Canvas Quarters() {
 
 TEST(SurfaceLimits, DrawingAtAnyCoordinateStaysInsideThePicture) {
   const Canvas src = Quarters();
-  const int extremes[] = {INT_MIN, INT_MIN + 1, -kMaxCoordinate - 1, -7, 30, kMaxCoordinate + 1,
-                          INT_MAX - 1, INT_MAX};
+  const int extremes[] = {INT_MIN, INT_MIN + 1,        -kMaxCoordinate - 1, -7,
+                          30,      kMaxCoordinate + 1, INT_MAX - 1,         INT_MAX};
   for (int x : extremes)
     for (int y : extremes) {
       SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
@@ -91,9 +91,8 @@ TEST(SurfaceLimits, ASurfaceRefusesASizeBeyondItsLimit) {
     int w, h;
     bool refused;
   } cases[] = {
-      {kMaxSurfaceSide, 100, false},  {100, kMaxSurfaceSide, false},
-      {kMaxSurfaceSide + 1, 1, true}, {1, kMaxSurfaceSide + 1, true},
-      {kMaxSurfaceSide, 2049, true},  // beyond 64 Mi pixels
+      {kMaxSurfaceSide, 100, false},  {100, kMaxSurfaceSide, false}, {kMaxSurfaceSide + 1, 1, true},
+      {1, kMaxSurfaceSide + 1, true}, {kMaxSurfaceSide, 2049, true},  // beyond 64 Mi pixels
       {INT_MAX, INT_MAX, true},       {-5, INT_MAX, true},
   };
   for (const auto& c : cases) {
@@ -151,8 +150,9 @@ uint64_t RowBytes(uint64_t w, uint64_t h, bool interlaced) {
 // so a few bytes stand for any size).
 std::string PngOfSize(uint32_t w, uint32_t h, bool interlaced) {
   std::string png = "\x89PNG\r\n\x1a\n";
-  Chunk(png, "IHDR", Be32(w) + Be32(h) + std::string("\x08\x02\x00\x00", 4) +
-                         std::string(1, interlaced ? '\x01' : '\x00'));
+  Chunk(png, "IHDR",
+        Be32(w) + Be32(h) + std::string("\x08\x02\x00\x00", 4) +
+            std::string(1, interlaced ? '\x01' : '\x00'));
   // Only a small picture gets its rows; the large ones are refused before.
   const uint64_t rows = RowBytes(w, h, interlaced);
   std::string raw(rows <= 100000 ? rows : 16, '\0');
@@ -172,10 +172,10 @@ TEST(PictureLimits, APngThatDeclaresTooManyPixelsIsRefusedWithTheReadersError) {
     uint32_t w, h;
     bool interlaced, refused;
   } cases[] = {
-      {524289, 10241, true, true},   // once 15 GB from a 75-byte file
+      {524289, 10241, true, true},  // once 15 GB from a 75-byte file
       {kMaxPictureSide + 1, 1, false, true},
       {1, kMaxPictureSide + 1, false, true},
-      {8193, 8192, false, true},     // just over 256 MiB decoded
+      {8193, 8192, false, true},  // just over 256 MiB decoded
       {0x7FFFFFFF, 0x7FFFFFFF, false, true},
       {kMaxPictureSide, 1, false, false},
       {3, 2, true, false},

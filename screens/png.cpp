@@ -69,8 +69,8 @@ __attribute__((target("avx2"))) int BlendOverWhiteAvx2(const png_byte* in, QRgb*
   const __m256i zero = _mm256_setzero_si256();
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   // R G B A in the file; B G R A (0xAARRGGBB) in the bitmap's words.
-  const __m256i toBgra = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15,
-                                          2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+  const __m256i toBgra = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2,
+                                          1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
   int x = 0;
   for (; x + 8 <= w; x += 8) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * x));
@@ -86,9 +86,9 @@ const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 // Blends one row of image pixels (r, g, b and, with four bytes, the alpha,
-// whose inversion a = 255 - alpha is 0 for opaque and 255 for transparent) onto a row of the bitmap: a = 0 takes the image's value,
-// a = 255 leaves the pixel, anything between mixes the two. `overWhite` says
-// the bitmap is new, so every old value is white and nothing need be read.
+// whose inversion a = 255 - alpha is 0 for opaque and 255 for transparent) onto a row of the
+// bitmap: a = 0 takes the image's value, a = 255 leaves the pixel, anything between mixes the two.
+// `overWhite` says the bitmap is new, so every old value is white and nothing need be read.
 void BlendRow(const png_byte* in, QRgb* out, int w, size_t bytesPerPixel, bool overWhite) {
   if (bytesPerPixel == 3) {
     for (int x = 0; x < w; ++x, in += 3) out[x] = qRgb(in[0], in[1], in[2]);
@@ -136,8 +136,7 @@ bool DecodePng(PngRead& r) {
   // itself, before any row is allocated.
   png_set_user_limits(r.png, kMaxPictureSide, kMaxPictureSide);
   png_read_info(r.png, r.info);
-  if (!PictureSizeAllowed(png_get_image_width(r.png, r.info),
-                          png_get_image_height(r.png, r.info)))
+  if (!PictureSizeAllowed(png_get_image_width(r.png, r.info), png_get_image_height(r.png, r.info)))
     return false;
   const int bitDepth = png_get_bit_depth(r.png, r.info);
   const int colourType = png_get_color_type(r.png, r.info);
@@ -166,8 +165,10 @@ bool DecodePng(PngRead& r) {
   Canvas& bitmap = *r.bitmap;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
   const bool overWhite = bitmap.Empty();
-  if (overWhite) bitmap.image = QImage(w, h, QImage::Format_RGB32);  // every pixel is written
-  else bitmap.SetSize(w, h);
+  if (overWhite)
+    bitmap.image = QImage(w, h, QImage::Format_RGB32);  // every pixel is written
+  else
+    bitmap.SetSize(w, h);
   if (bitmap.Width() != w || bitmap.Height() != h) return false;
 
   try {
@@ -187,8 +188,8 @@ bool DecodePng(PngRead& r) {
     // Row by row through one row buffer, straight onto the bitmap's rows.
     for (int y = 0; y < h; ++y) {
       png_read_row(r.png, r.pixels.data(), nullptr);
-      BlendRow(r.pixels.data(), reinterpret_cast<QRgb*>(bitmap.image.scanLine(y)), w,
-               bytesPerPixel, overWhite);
+      BlendRow(r.pixels.data(), reinterpret_cast<QRgb*>(bitmap.image.scanLine(y)), w, bytesPerPixel,
+               overWhite);
     }
   }
   png_read_end(r.png, nullptr);
@@ -197,9 +198,7 @@ bool DecodePng(PngRead& r) {
 
 }  // namespace
 
-void FailPngOpen(const std::string& path) {
-  throw EngineError("Error Opening File " + path + "!");
-}
+void FailPngOpen(const std::string& path) { throw EngineError("Error Opening File " + path + "!"); }
 
 void ReadPng(const std::string& path, Canvas& bitmap) {
   PngRead r;
@@ -213,8 +212,7 @@ void ReadPngBytes(std::string_view bytes, Canvas& bitmap) {
   PngRead r;
   r.bitmap = &bitmap;
   // libpng reads through a stream; an empty file is one that cannot be read.
-  if (!bytes.empty())
-    r.file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+  if (!bytes.empty()) r.file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
   if (!r.file || !DecodePng(r)) throw EngineError("Error Reading File!");
 }
 

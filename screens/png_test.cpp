@@ -65,7 +65,8 @@ TEST(ReadPng, BlendsEveryAlphaOfAWidePicture) {
   QImage image(37, 256, QImage::Format_ARGB32);
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 37; ++x)
-      image.setPixel(x, y, qRgba((x * 7 + y) % 256, (x * 13 + 2 * y) % 256, (255 - x * 5) % 256, y));
+      image.setPixel(x, y,
+                     qRgba((x * 7 + y) % 256, (x * 13 + 2 * y) % 256, (255 - x * 5) % 256, y));
   ASSERT_TRUE(image.save(QString::fromStdString(dir / "largo.png"), "png"));
   Canvas bitmap;
   ReadPng(dir / "largo.png", bitmap);

@@ -38,8 +38,8 @@ __attribute__((target("avx2"))) int Avx2Range(QRgb* out, const QRgb* scene, cons
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scene + x));
     __m256i v = _mm256_or_si256(s, opaque);
     if (drops) {
-      const __m256i d = _mm256_or_si256(
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drops + x)), opaque);
+      const __m256i d =
+          _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(drops + x)), opaque);
       // Rain where the scene is open and the drop is not magenta.
       const __m256i open = _mm256_cmpeq_epi32(_mm256_and_si256(s, opaque), zero);
       const __m256i rain = _mm256_andnot_si256(_mm256_cmpeq_epi32(d, key), open);

@@ -1,8 +1,8 @@
 // The window shape: rectangles of the opaque runs of the background picture.
 #include <gtest/gtest.h>
 
-#include "screens/shape.h"
 #include "screens/canvas.h"
+#include "screens/shape.h"
 
 namespace kv {
 namespace {
@@ -10,8 +10,7 @@ namespace {
 // A picture from rows of characters: '#' opaque (grey), 'm' magenta,
 // 'n' nearly magenta (opaque too).
 QImage Picture(const std::vector<std::string>& rows) {
-  QImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()),
-             QImage::Format_RGB32);
+  QImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), QImage::Format_RGB32);
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x) {
       const char c = rows[y][x];
@@ -27,7 +26,8 @@ TEST(RegionFromPicture, OpaqueRunsOfEachRow) {
     std::vector<QRect> rects;
   };
   const Case cases[] = {
-      {"no magenta: one full run per row", {"####", "####"},
+      {"no magenta: one full run per row",
+       {"####", "####"},
        {QRect(0, 0, 4, 1), QRect(0, 1, 4, 1)}},
       {"magenta top rows are cut away", {"mmmm", "mmmm", "####"}, {QRect(0, 2, 4, 1)}},
       {"runs split by magenta; a transparent run at the right edge adds nothing",

@@ -22,10 +22,14 @@ bool SurfaceOfKeyword(std::string_view keyword, Surface& out) {
 
 Control& ControlOf(Display& d, Surface s) {
   switch (s) {
-    case Surface::Tel: return d.Tela;
-    case Surface::Fnc: return d.TelCmd;
-    case Surface::Pan: return d.Imp;
-    case Surface::Md3: break;
+    case Surface::Tel:
+      return d.Tela;
+    case Surface::Fnc:
+      return d.TelCmd;
+    case Surface::Pan:
+      return d.Imp;
+    case Surface::Md3:
+      break;
   }
   return d.Tela3;
 }
@@ -36,10 +40,14 @@ const Control& ControlOf(const Display& d, Surface s) {
 
 Canvas& BufferOf(Display& d, Surface s) {
   switch (s) {
-    case Surface::Tel: return d.BufTela;
-    case Surface::Fnc: return d.BufFunc;
-    case Surface::Pan: return d.Imp.pic;
-    case Surface::Md3: break;
+    case Surface::Tel:
+      return d.BufTela;
+    case Surface::Fnc:
+      return d.BufFunc;
+    case Surface::Pan:
+      return d.Imp.pic;
+    case Surface::Md3:
+      break;
   }
   return d.TelMod3.pic;
 }

@@ -1,8 +1,8 @@
 #include "shell/app.h"
 
-#include "shell/map_pointer.h"
 #include "media/sdl_audio.h"
 #include "online/curl_http.h"
+#include "shell/map_pointer.h"
 #include "shell/options_widgets.h"
 #include "shell/window_shell.h"
 #include "shell/window_sound.h"
@@ -35,13 +35,11 @@ GameApp::~GameApp() {
   game.Use({});
 }
 
-bool HoldProgramFolder(ProgramLock& lock, const std::string& programFile,
-                       std::string& message) {
+bool HoldProgramFolder(ProgramLock& lock, const std::string& programFile, std::string& message) {
   const size_t slash = programFile.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "./" : programFile.substr(0, slash + 1);
   if (lock.Take(folder)) return true;
-  const std::string name =
-      slash == std::string::npos ? programFile : programFile.substr(slash + 1);
+  const std::string name = slash == std::string::npos ? programFile : programFile.substr(slash + 1);
   if (lock.heldElsewhere())
     message = "O " + name + " j\xE1 est\xE1 aberto nesta pasta (" + folder +
               "): use aquele ou feche-o antes de abrir outro.";

@@ -17,12 +17,12 @@
 #include "shell/gauge_widget.h"
 #include "shell/web_view.h"
 #include "shell/widgets.h"
-#include "world/pointer.h"
 #include "world/game.h"
 #include "world/gamesession.h"
-#include "world/window_frame.h"
 #include "world/parser.h"
+#include "world/pointer.h"
 #include "world/webpage.h"
+#include "world/window_frame.h"
 
 namespace kv {
 
@@ -82,17 +82,27 @@ QString UpperTyped(const QString& t) {
 
 Key KeyOf(int qtKey) {
   switch (qtKey) {
-    case Qt::Key_F1: return Key::F1;
-    case Qt::Key_F2: return Key::F2;
-    case Qt::Key_F3: return Key::F3;
-    case Qt::Key_F4: return Key::F4;
-    case Qt::Key_Up: return Key::Up;
-    case Qt::Key_Down: return Key::Down;
-    case Qt::Key_Left: return Key::Left;
-    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_F1:
+      return Key::F1;
+    case Qt::Key_F2:
+      return Key::F2;
+    case Qt::Key_F3:
+      return Key::F3;
+    case Qt::Key_F4:
+      return Key::F4;
+    case Qt::Key_Up:
+      return Key::Up;
+    case Qt::Key_Down:
+      return Key::Down;
+    case Qt::Key_Left:
+      return Key::Left;
+    case Qt::Key_Right:
+      return Key::Right;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return Key::Enter;
-    default: return Key::Other;
+    case Qt::Key_Enter:
+      return Key::Enter;
+    default:
+      return Key::Other;
   }
 }
 
@@ -331,8 +341,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   }
 
   if (watched == page_ || watched == pageViewport_) {
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease ||
-        type == QEvent::MouseButtonPress)
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::MouseButtonPress)
       FocusCommandLine();
     return false;
   }
@@ -468,19 +477,25 @@ void MainWindow::SyncItem(Item& it) {
     last.colour = c.colour;
     switch (c.kind) {
       case ControlKind::Memo:
-      case ControlKind::Edit: SetColour(w, QPalette::Base, c.colour); break;
+      case ControlKind::Edit:
+        SetColour(w, QPalette::Base, c.colour);
+        break;
       case ControlKind::Picture:
-      case ControlKind::Gauge: w->update(); break;
+      case ControlKind::Gauge:
+        w->update();
+        break;
       case ControlKind::ScrollBox:
         SetColour(w, QPalette::Window, c.colour);
         SetColour(it.scroll->viewport(), QPalette::Window, c.colour);
         SetColour(it.scroll->Content(), QPalette::Window, c.colour);
         break;
-      default: SetColour(w, QPalette::Window, c.colour); break;
+      default:
+        SetColour(w, QPalette::Window, c.colour);
+        break;
     }
   }
-  const bool hasFont = c.kind == ControlKind::Label || c.kind == ControlKind::Memo ||
-                       c.kind == ControlKind::Edit;
+  const bool hasFont =
+      c.kind == ControlKind::Label || c.kind == ControlKind::Memo || c.kind == ControlKind::Edit;
   if (hasFont && (fresh || !(c.font == last.font))) {
     last.font = c.font;
     w->setFont(ToQFont(c.font));
@@ -581,9 +596,8 @@ void MainWindow::Restack() {
   // Siblings are stacked by their order, and among equals by creation.
   std::vector<Item*> order;
   for (Item& it : items_) order.push_back(&it);
-  std::stable_sort(order.begin(), order.end(), [](const Item* a, const Item* b) {
-    return a->c->z < b->c->z;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Item* a, const Item* b) { return a->c->z < b->c->z; });
   for (Item* it : order) it->w->raise();
 }
 

@@ -14,10 +14,10 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "world/links.h"
 #include "world/game_fixture.h"
-#include "world/pointer.h"
 #include "world/gamesession.h"
+#include "world/links.h"
+#include "world/pointer.h"
 
 namespace kv {
 namespace {
@@ -95,8 +95,8 @@ TEST_F(Window, WindowTakesAndLosesItsShape) {
 TEST_F(Window, WidgetsFollowEachScreenMode) {
   struct Case {
     const char* mode;
-    const char* shown;    // a surface of the mode's page
-    const char* hidden;   // a surface of another page
+    const char* shown;   // a surface of the mode's page
+    const char* hidden;  // a surface of another page
     bool input;
     QRect area;
   };
@@ -317,8 +317,9 @@ TEST_F(Window, DestroyedWithTheFocusInEachMode) {
     }
     Run({std::string("setmode= ") + mode});
     ShowAndActivate();
-    QWidget* focus = W(std::string(mode) == "3" ? "Sbox2" : std::string(mode) == "2" ? "WebB"
-                                                                                       : "Input");
+    QWidget* focus = W(std::string(mode) == "3"   ? "Sbox2"
+                       : std::string(mode) == "2" ? "WebB"
+                                                  : "Input");
     focus->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(window->isAncestorOf(QApplication::focusWidget()));

@@ -1,12 +1,12 @@
 // The map page and the rain in the real window on an X server: the scroll
 // box and the game agree on how far the map scrolls, the mouse drags the
 // map and clicks the marker, and the rain's frames come from a real timer.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <gtest/gtest.h>
 
 #include "shell/app.h"
 #include "shell/main_window.h"
@@ -66,7 +66,7 @@ class MapWindow : public GameTest {
 TEST_F(MapWindow, TheBoxScrollsAsFarAsTheGameSaysAndNoFurther) {
   // Sizes where a bar appears only because the other one took room.
   const QSize maps[] = {{2000, 2000}, {600, 2000}, {2000, 300}, {2000, 395},
-                        {668, 2000}, {660, 395}, {300, 200}};
+                        {668, 2000},  {660, 395},  {300, 200}};
   for (QSize map : maps) {
     SCOPED_TRACE(std::to_string(map.width()) + "x" + std::to_string(map.height()));
     SetMap(map.width(), map.height());

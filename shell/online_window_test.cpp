@@ -124,8 +124,8 @@ TEST_F(OnlineWindow, TogglesAndButtonsAnswerThePointer) {
   EXPECT_EQ(Shown(all), g.d.btDw.pic.image);
   EXPECT_EQ(rec.trace, Lines{"sound clk0a.wav"});
   Net();
-  QMouseEvent up(QEvent::MouseButtonRelease, at, all->mapToGlobal(at), Qt::LeftButton,
-                 Qt::NoButton, Qt::NoModifier);
+  QMouseEvent up(QEvent::MouseButtonRelease, at, all->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                 Qt::NoModifier);
   QApplication::sendEvent(all, &up);
   EXPECT_EQ(Shown(all), g.d.btUp.pic.image);
   EXPECT_EQ(rec.trace, (Lines{"sound clk0a.wav", "sound clk0b.wav"}));
@@ -141,9 +141,9 @@ TEST_F(OnlineWindow, TheGaugeFillsToItsProgress) {
   window->Sync();
   QImage shown = Shown(W("G1"));
   ASSERT_EQ(shown.size(), QSize(100, 8));
-  EXPECT_EQ(shown.pixel(10, 4), 0xFF0000FFu);   // the blue bar
-  EXPECT_EQ(shown.pixel(30, 4), 0xFFFF8000u);   // the orange rest
-  d.G1.progress = 9;  // more than the maximum: full, not beyond
+  EXPECT_EQ(shown.pixel(10, 4), 0xFF0000FFu);  // the blue bar
+  EXPECT_EQ(shown.pixel(30, 4), 0xFFFF8000u);  // the orange rest
+  d.G1.progress = 9;                           // more than the maximum: full, not beyond
   window->Sync();
   EXPECT_EQ(Shown(W("G1")).pixel(99, 4), 0xFF0000FFu);
   d.G1.maximum = 0;  // nothing to divide by: empty
@@ -182,8 +182,7 @@ TEST_F(OnlineWindow, TheDemoPicksUpAChangedScriptAndPlaysOnWithoutTheServer) {
   EXPECT_EQ(g.d.Msg.text.substr(0, 27), Utf8ToCp1252("Uma garrafa chegou à praia."));
   EXPECT_EQ(LoadLines(Path("praia.scx")), script);
   const Lines fetched = Net();
-  EXPECT_NE(std::find(fetched.begin(), fetched.end(), "kvr2023/kvr/praia.scx 200"),
-            fetched.end());
+  EXPECT_NE(std::find(fetched.begin(), fetched.end(), "kvr2023/kvr/praia.scx 200"), fetched.end());
 
   // The server goes away: commands still answer at once from the files.
   server.reset();

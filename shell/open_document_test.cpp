@@ -1,11 +1,11 @@
 // Programs given to the system start directly with their arguments.
 #include "shell/open_document.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "engine/linefile.h"
 
@@ -32,10 +32,15 @@ TEST(OpenWithSystem, StartsAProgramWithItsArgumentsAndNoShell) {
             "echo end >> \"$(dirname \"$0\")/args.txt\"\n");
   QFile::setPermissions(QString::fromStdString(folder + "novaxe"),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  struct Case { const char* what; std::string target; std::string params; std::string args; };
+  struct Case {
+    const char* what;
+    std::string target;
+    std::string params;
+    std::string args;
+  };
   const Case cases[] = {
-      {"arguments split like a command line", folder + "novaxe", "kv7x2q9 kelvoria \"meu jogo.zpp\"",
-       "kv7x2q9\nkelvoria\nmeu jogo.zpp\nend\n"},
+      {"arguments split like a command line", folder + "novaxe",
+       "kv7x2q9 kelvoria \"meu jogo.zpp\"", "kv7x2q9\nkelvoria\nmeu jogo.zpp\nend\n"},
       {"shell text is an argument, not a command", folder + "novaxe", "a;touch " + folder + "x",
        "a;touch\n" + folder + "x\nend\n"},
       {"the Windows name stands for the Linux program", folder + "novaxe.exe", "t", "t\nend\n"},

@@ -8,9 +8,7 @@
 
 namespace kv {
 
-WebViewWidget::WebViewWidget(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::StrongFocus);
-}
+WebViewWidget::WebViewWidget(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
 
 WebViewWidget::~WebViewWidget() = default;
 
@@ -36,8 +34,10 @@ void WebViewWidget::Start() {
 }
 
 void WebViewWidget::Load() {
-  if (html_) view_->LoadHtml(text_, url_);
-  else view_->Load(url_);
+  if (html_)
+    view_->LoadHtml(text_, url_);
+  else
+    view_->Load(url_);
 }
 
 void WebViewWidget::Navigate(const QString& path) {

@@ -77,7 +77,7 @@ class WebWindow : public GameTest {
   QPoint CentreOf(const QString& selector) {
     const QVariantList r =
         Js("(function(){var r=document.querySelector(\"" + selector +
-               "\").getClientRects()[0];return [r.left+r.width/2,r.top+r.height/2];})()")
+           "\").getClientRects()[0];return [r.left+r.width/2,r.top+r.height/2];})()")
             .toList();
     EXPECT_EQ(r.size(), 2) << selector.toStdString();
     if (r.size() != 2) return {};

@@ -8,18 +8,30 @@ namespace kv {
 
 Qt::CursorShape CursorOfKind(int kind) {
   switch (kind) {
-    case 1: return Qt::DragMoveCursor;
-    case 2: return Qt::PointingHandCursor;
-    case 3: return Qt::SplitHCursor;
-    case 4: return Qt::DragCopyCursor;
-    case 5: return Qt::ForbiddenCursor;
-    case 6: return Qt::SplitVCursor;
-    case 7: return Qt::BusyCursor;
-    case 8: return Qt::BlankCursor;
-    case 9: return Qt::ForbiddenCursor;
-    case 10: return Qt::WaitCursor;
-    case 11: return Qt::CrossCursor;
-    default: return Qt::ArrowCursor;
+    case 1:
+      return Qt::DragMoveCursor;
+    case 2:
+      return Qt::PointingHandCursor;
+    case 3:
+      return Qt::SplitHCursor;
+    case 4:
+      return Qt::DragCopyCursor;
+    case 5:
+      return Qt::ForbiddenCursor;
+    case 6:
+      return Qt::SplitVCursor;
+    case 7:
+      return Qt::BusyCursor;
+    case 8:
+      return Qt::BlankCursor;
+    case 9:
+      return Qt::ForbiddenCursor;
+    case 10:
+      return Qt::WaitCursor;
+    case 11:
+      return Qt::CrossCursor;
+    default:
+      return Qt::ArrowCursor;
   }
 }
 
@@ -51,8 +63,10 @@ void PictureWidget::paintEvent(QPaintEvent*) {
   if (!pic.transparent) p.fillRect(rect(), QColor::fromRgb(c_.colour));
   if (pic.Empty()) return;
   const QImage& img = pic.transparent ? Keyed() : pic.image;
-  if (c_.stretch) p.drawImage(rect(), img);
-  else p.drawImage(0, 0, img);
+  if (c_.stretch)
+    p.drawImage(rect(), img);
+  else
+    p.drawImage(0, 0, img);
 }
 
 void PictureWidget::mousePressEvent(QMouseEvent* e) {
@@ -65,8 +79,10 @@ void PictureWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (onRelease) onRelease(e);
 }
 void PictureWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-  if (onDoubleClick) onDoubleClick(e);
-  else if (onPress) onPress(e);
+  if (onDoubleClick)
+    onDoubleClick(e);
+  else if (onPress)
+    onPress(e);
 }
 
 // --- PageSetWidget ------------------------------------------------------------
@@ -103,19 +119,20 @@ void ScrollBoxWidget::StyleBars(QRgb colour) {
   const bool canvas = c_.name == "Sbox2";
   const int button = canvas ? 1 : 8;
   const QString col = QColor::fromRgb(colour).name();
-  setStyleSheet(QString("QScrollBar:vertical { width: 8px; background: %1; margin: %2px 0 %2px 0; }"
-                        "QScrollBar:horizontal { height: 8px; background: %1; margin: 0 %2px 0 %2px; }"
-                        "QScrollBar::handle { background: #A0A0A0; min-height: 8px; min-width: 8px; }"
-                        "QScrollBar::add-line:vertical { height: %2px; subcontrol-position: bottom;"
-                        " subcontrol-origin: margin; background: %1; }"
-                        "QScrollBar::sub-line:vertical { height: %2px; subcontrol-position: top;"
-                        " subcontrol-origin: margin; background: %1; }"
-                        "QScrollBar::add-line:horizontal { width: %2px; subcontrol-position: right;"
-                        " subcontrol-origin: margin; background: %1; }"
-                        "QScrollBar::sub-line:horizontal { width: %2px; subcontrol-position: left;"
-                        " subcontrol-origin: margin; background: %1; }")
-                    .arg(col)
-                    .arg(button));
+  setStyleSheet(
+      QString("QScrollBar:vertical { width: 8px; background: %1; margin: %2px 0 %2px 0; }"
+              "QScrollBar:horizontal { height: 8px; background: %1; margin: 0 %2px 0 %2px; }"
+              "QScrollBar::handle { background: #A0A0A0; min-height: 8px; min-width: 8px; }"
+              "QScrollBar::add-line:vertical { height: %2px; subcontrol-position: bottom;"
+              " subcontrol-origin: margin; background: %1; }"
+              "QScrollBar::sub-line:vertical { height: %2px; subcontrol-position: top;"
+              " subcontrol-origin: margin; background: %1; }"
+              "QScrollBar::add-line:horizontal { width: %2px; subcontrol-position: right;"
+              " subcontrol-origin: margin; background: %1; }"
+              "QScrollBar::sub-line:horizontal { width: %2px; subcontrol-position: left;"
+              " subcontrol-origin: margin; background: %1; }")
+          .arg(col)
+          .arg(button));
   setHorizontalScrollBarPolicy(canvas ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   verticalScrollBar()->setTracking(true);

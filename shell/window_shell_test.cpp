@@ -2,17 +2,17 @@
 // picture, is dragged by it and ends through the exit button.
 #include "shell/window_shell.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <cstdlib>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWindow>
-#include <gtest/gtest.h>
+#include <cstdlib>
 
 #include "screens/shape.h"
 #include "shell/app.h"
@@ -69,8 +69,7 @@ class ShellWindow : public GameTest {
   }
   void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
     QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)),
-                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
-                  Qt::NoModifier);
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
   }
 
@@ -82,8 +81,8 @@ TEST_F(ShellWindow, TakesTheOutlineOfItsBackgroundPicture) {
   ShapeWindow(g);
   Show();
   const QRegion mask = window->mask();
-  EXPECT_FALSE(mask.contains(QPoint(50, 150)));   // magenta columns
-  EXPECT_FALSE(mask.contains(QPoint(200, 20)));   // magenta rows
+  EXPECT_FALSE(mask.contains(QPoint(50, 150)));  // magenta columns
+  EXPECT_FALSE(mask.contains(QPoint(200, 20)));  // magenta rows
   EXPECT_TRUE(mask.contains(QPoint(150, 100)));
   EXPECT_EQ(mask.boundingRect(), QRect(100, 50, 200, 150));
   // On the screen the cut-away part shows what lies behind the window.

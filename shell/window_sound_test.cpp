@@ -91,8 +91,10 @@ TEST_F(WindowSound, WithoutAnAudioDeviceTheGamePlaysOnInSilence) {
   Run({"playsnd mar.wav"});
   g.Act([this] { g.PlaySoundFile("clk3.wav"); });
   app.reset();
-  if (saved.empty()) unsetenv("SDL_AUDIODRIVER");
-  else setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  if (saved.empty())
+    unsetenv("SDL_AUDIODRIVER");
+  else
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 
   EXPECT_EQ(g.s.regs[1], "fim");
   EXPECT_TRUE(rec.errors.empty()) << rec.errors.front();

@@ -24,7 +24,8 @@ bool InstallProgram(const std::string& folder, const std::string& program, std::
   while (ok && left > 0) {
     ssize_t n = write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
+    if (n <= 0)
+      ok = false;
     else {
       p += n;
       left -= static_cast<size_t>(n);

@@ -101,8 +101,8 @@ TEST(InstallProgram, AKillAtAnyMomentLeavesTheOldOrTheNewProgram) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     const std::string now = ReadAll(path);
-    ASSERT_TRUE(now == oldProgram || now == newProgram) << "try " << i << ": " << now.size()
-                                                        << " bytes";
+    ASSERT_TRUE(now == oldProgram || now == newProgram)
+        << "try " << i << ": " << now.size() << " bytes";
     ASSERT_EQ(ModeOf(path) & 0111, 0111u) << "try " << i;
     (now == oldProgram ? sawOld : sawNew)++;
   }

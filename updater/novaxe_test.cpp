@@ -140,7 +140,7 @@ TEST_F(NovaxeTest, ASignedPackageIsInstalledAndTheNewProgramStarted) {
   EXPECT_EQ(st.st_mode & 0777, 0755u);
   // The package is not installed a second time by a later download.
   EXPECT_EQ(dir_.Files(), (std::vector<std::string>{"kelvoria", "kelvoria.cfg", kProgramLockFile,
-                                                     "novaxe", "started"}));
+                                                    "novaxe", "started"}));
 }
 
 TEST_F(NovaxeTest, ABadPackageInstallsNothingAndTheOldProgramStarts) {
@@ -151,7 +151,12 @@ TEST_F(NovaxeTest, ABadPackageInstallsNothingAndTheOldProgramStarts) {
   const std::string otherKey = *SignBytes(good, MakeKeyPair().secretKey);
   const std::string otherPackage = *SignBytes(Program("outro"), key_.secretKey);
   const std::string empty, truncated = otherKey.substr(0, 40);
-  struct Case { const char* what; std::string package; const std::string* signature; bool key; };
+  struct Case {
+    const char* what;
+    std::string package;
+    const std::string* signature;
+    bool key;
+  };
   const Case cases[] = {
       {"a flipped byte", flipped, &goodSignature, true},
       {"another package's signature", good, &otherPackage, true},
@@ -177,8 +182,9 @@ TEST_F(NovaxeTest, ABadPackageInstallsNothingAndTheOldProgramStarts) {
 // The game program holds its lock until its exit save is done; the updater
 // installs only after that.
 TEST_F(NovaxeTest, WaitsForTheGameProgramToEndBeforeInstalling) {
-  WritePackage("#!/bin/sh\n[ -e \"$(dirname \"$0\")/saved\" ] && echo after-save > "
-               "\"$(dirname \"$0\")/started\"\n");
+  WritePackage(
+      "#!/bin/sh\n[ -e \"$(dirname \"$0\")/saved\" ] && echo after-save > "
+      "\"$(dirname \"$0\")/started\"\n");
   pid_t game = fork();
   ASSERT_GE(game, 0);
   if (game == 0) {
@@ -229,8 +235,8 @@ TEST_F(NovaxeTest, AKillAtAnyMomentLeavesAProgramThatStarts) {
     p.kill();
     p.waitForFinished();
     const std::string now = ReadAll(dir_ / "kelvoria");
-    ASSERT_TRUE(now == oldProgram || now == newProgram) << "try " << i << ": " << now.size()
-                                                        << " bytes";
+    ASSERT_TRUE(now == oldProgram || now == newProgram)
+        << "try " << i << ": " << now.size() << " bytes";
     struct stat st;
     ASSERT_EQ(stat((dir_ / "kelvoria").c_str(), &st), 0);
     ASSERT_EQ(st.st_mode & 0111, 0111u) << "try " << i;

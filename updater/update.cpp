@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "engine/linefile.h"
+#include "engine/settings.h"
 #include "online/download.h"
 #include "online/program_lock.h"
 #include "online/signature.h"
 #include "shell/open_document.h"
 #include "updater/install.h"
-#include "engine/settings.h"
 
 namespace kv {
 
@@ -42,8 +42,7 @@ UpdateResult RunUpdate(const std::string& folder, const std::vector<std::string>
   const std::string& package = args[2];
   // Both names become paths in this folder: bare names only, and the
   // package is none of the program's own files.
-  if (!IsPlainFileName(program) || !IsDownloadName(package, program))
-    return UpdateResult::Refused;
+  if (!IsPlainFileName(program) || !IsDownloadName(package, program)) return UpdateResult::Refused;
 
   ui.ShowStatus("Atualiza\xE7\xE3o do " + program + "...");
   if (!ui.KeepGoing()) return UpdateResult::Cancelled;
@@ -61,7 +60,8 @@ UpdateResult RunUpdate(const std::string& folder, const std::vector<std::string>
   });
   if (!free) {
     if (cancelled) return UpdateResult::Cancelled;
-    ui.ShowStatus("O " + program + " ainda est\xE1 aberto: a atualiza\xE7\xE3o n\xE3o foi instalada.");
+    ui.ShowStatus("O " + program +
+                  " ainda est\xE1 aberto: a atualiza\xE7\xE3o n\xE3o foi instalada.");
     Linger(ui, 3000);
     return UpdateResult::Busy;
   }
@@ -72,9 +72,8 @@ UpdateResult RunUpdate(const std::string& folder, const std::vector<std::string>
   if (FileExists(packagePath)) {
     ui.ShowStatus("Atualiza\xE7\xE3o do " + program + "...");
     std::string bytes;
-    const PackageCheck check =
-        CheckPackage(packagePath, signaturePath, ReadSettings(folder + kSettingsFile).updateKey,
-                     &bytes);
+    const PackageCheck check = CheckPackage(packagePath, signaturePath,
+                                            ReadSettings(folder + kSettingsFile).updateKey, &bytes);
     if (check != PackageCheck::Valid) {
       // Never run, and not offered again by the next download.
       RemoveFile(packagePath);

@@ -42,13 +42,14 @@ UpdaterWindow::UpdaterWindow(QWidget* parent)
   for (const QRect& r : RegionFromPicture(background.toImage(), w, h)) region += r;
   setMask(region);
 
-  for (QWidget* c : {static_cast<QWidget*>(imp_), static_cast<QWidget*>(stk_),
-                     static_cast<QWidget*>(btFim_)})
+  for (QWidget* c :
+       {static_cast<QWidget*>(imp_), static_cast<QWidget*>(stk_), static_cast<QWidget*>(btFim_)})
     c->installEventFilter(this);
 }
 
 void UpdaterWindow::ShowCentred() {
-  if (QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  if (QScreen* s = screen())
+    move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   show();
 }
 

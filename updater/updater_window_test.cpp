@@ -60,7 +60,9 @@ TEST(UpdaterWindow, TheExitButtonShowsItsPressedLookAndEndsTheWork) {
   const QImage up(":/novaxe/btfim-up.png"), down(":/novaxe/btfim-dw.png");
   ASSERT_FALSE(up.isNull());
   ASSERT_NE(up, down);
-  auto shown = [&w] { return w.btFim()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32); };
+  auto shown = [&w] {
+    return w.btFim()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  };
   EXPECT_EQ(shown(), up.convertToFormat(QImage::Format_ARGB32));
   EXPECT_TRUE(w.KeepGoing());
   Mouse(w.btFim(), QEvent::MouseButtonPress, QPoint(5, 5));

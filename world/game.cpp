@@ -23,7 +23,10 @@ Http gNoHttp;
 }  // namespace
 
 Game::Game()
-    : view_(&gNoView), desktop_(&gNoDesktop), audio_(&gNoAudio), timers_(&gNoTimers),
+    : view_(&gNoView),
+      desktop_(&gNoDesktop),
+      audio_(&gNoAudio),
+      timers_(&gNoTimers),
       http_(&gNoHttp) {
   // Each part of the world adds its table of command words. A word that a
   // later table names again takes that table's handler ("reset" here).

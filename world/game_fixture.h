@@ -30,7 +30,7 @@ class RecordingServices : public View, public Desktop, public Audio {
   // In order: "sound NAME", "music NAME", "open TARGET", "error TEXT",
   // "beep", "move", "pause MS", "quit".
   Lines trace;
-  Lines errors;  // the texts of the errors shown
+  Lines errors;        // the texts of the errors shown
   std::string folder;  // sound and music names are kept relative to it
   // Runs once, at the next delivery of pending events.
   std::function<void()> onEvents;
@@ -94,7 +94,8 @@ class GameTest : public ::testing::Test {
   // into the game folder.
   void CopyFiles(const std::string& folder) {
     const char* root = std::getenv("KV_SOURCE_DIR");
-    const QString from = QString::fromStdString(std::string(root ? root : ".") + "/" + folder + "/");
+    const QString from =
+        QString::fromStdString(std::string(root ? root : ".") + "/" + folder + "/");
     for (const QString& f : QDir(from).entryList(QDir::Files))
       QFile::copy(from + f, QString::fromStdString(Path(f.toStdString())));
   }

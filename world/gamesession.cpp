@@ -10,19 +10,19 @@
 #include "engine/errors.h"
 #include "engine/linefile.h"
 #include "engine/saves.h"
-#include "world/definitions_layout.h"
-#include "world/links.h"
-#include "world/screen_modes.h"
-#include "world/pictures.h"
+#include "screens/colours.h"
 #include "screens/limits.h"
 #include "screens/shape.h"
+#include "world/definitions_layout.h"
 #include "world/game.h"
+#include "world/links.h"
 #include "world/objects.h"
 #include "world/online.h"
-#include "screens/colours.h"
+#include "world/pictures.h"
+#include "world/pointer.h"
+#include "world/screen_modes.h"
 #include "world/webpage.h"
 #include "world/window_frame.h"
-#include "world/pointer.h"
 
 namespace kv {
 
@@ -170,14 +170,18 @@ void FormCreate(Game& g, const std::string& programFile) {
   const bool iniExists = FileExists(iniPath);
   g.LoadStartupDefs();
   if (!iniExists) {
-    g.ReportError("O arquivo de defini\xE7\xF5" "es \"" + iniPath +
-                  "\" n\xE3o foi encontrado; o jogo usa as defini\xE7\xF5" "es internas.");
-  } else if (static_cast<int>(s.defs.size()) < kDefsLinesRead &&
-             s.defs != BuiltinDefs()) {
-    g.ReportError("O arquivo de defini\xE7\xF5" "es \"" + iniPath + "\" tem " +
-                  IntText(static_cast<long long>(s.defs.size())) +
-                  " linhas; o jogo precisa de " + IntText(kDefsLinesRead) +
-                  " e deixa vazias as que faltam.");
+    g.ReportError(
+        "O arquivo de defini\xE7\xF5"
+        "es \"" +
+        iniPath +
+        "\" n\xE3o foi encontrado; o jogo usa as defini\xE7\xF5"
+        "es internas.");
+  } else if (static_cast<int>(s.defs.size()) < kDefsLinesRead && s.defs != BuiltinDefs()) {
+    g.ReportError(
+        "O arquivo de defini\xE7\xF5"
+        "es \"" +
+        iniPath + "\" tem " + IntText(static_cast<long long>(s.defs.size())) +
+        " linhas; o jogo precisa de " + IntText(kDefsLinesRead) + " e deixa vazias as que faltam.");
   }
   if (static_cast<int>(s.defs.size()) < kDefsLinesRead) s.defs.resize(kDefsLinesRead);
 
@@ -201,9 +205,12 @@ void FormCreate(Game& g, const std::string& programFile) {
   d.Abok0.activePage = kPageAbertura;
 
   // 7. The work bitmaps, empty until something sizes them.
-  struct { Canvas& c; const char* line; } bitmaps[] = {
-      {d.Msk1, "Msk1 criado com sucesso"},   {d.Msk2, "Msk2 criado com sucesso"},
-      {d.BfDst, "BfDst criado com sucesso"}, {d.BfChv, "BfChv criado com sucesso"},
+  struct {
+    Canvas& c;
+    const char* line;
+  } bitmaps[] = {
+      {d.Msk1, "Msk1 criado com sucesso"},       {d.Msk2, "Msk2 criado com sucesso"},
+      {d.BfDst, "BfDst criado com sucesso"},     {d.BfChv, "BfChv criado com sucesso"},
       {d.BufTela, "BufTela criado com sucesso"}, {d.BufFunc, "BufFunc criado com sucesso"}};
   for (auto& b : bitmaps) {
     b.c.Clear();
@@ -214,8 +221,7 @@ void FormCreate(Game& g, const std::string& programFile) {
   g.hudX = g.hudY = 0;
 
   // 9. The generator of "reg?".
-  g.SeedRandom(static_cast<unsigned>(
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  g.SeedRandom(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
 
   // 10 to 12. The online options, the server's file list (the window shows
   // itself meanwhile) and, with "Download completo", every listed file.
@@ -240,8 +246,10 @@ void TelAberDblClick(Game& g) {
 
 void LoadGame(Game& g, const std::string& name) {
   GameSession& s = g.s;
-  struct { const char* ext; Lines& table; } files[] = {
-      {".ini", s.defs}, {".rgs", s.regs}, {".obz", s.objs}, {".obx", s.objx}};
+  struct {
+    const char* ext;
+    Lines& table;
+  } files[] = {{".ini", s.defs}, {".rgs", s.regs}, {".obz", s.objs}, {".obx", s.objx}};
   for (auto& f : files) {
     const std::string file = name + f.ext;
     // Line 103 is read afresh for each: the game's own ".ini" decides for

@@ -3,7 +3,6 @@
 // screen, reading the game files, and the save at exit.
 #include <string>
 
-
 namespace kv {
 
 class Game;

@@ -33,8 +33,12 @@ class GameFolder : public GameTest {
     SaveLines(Path(name + ".obz"), {"chave", "lanterna"});
     SaveLines(Path(name + ".obx"), Lines(16, "x"));
   }
-  void Start() { g.Act([this] { FormCreate(g, Path("kelvoria")); }); }
-  void Play() { g.Act([this] { TelAberDblClick(g); }); }
+  void Start() {
+    g.Act([this] { FormCreate(g, Path("kelvoria")); });
+  }
+  void Play() {
+    g.Act([this] { TelAberDblClick(g); });
+  }
   // The debug lines without the pictures the loader did not find.
   Lines Debug() const {
     Lines out;
@@ -56,10 +60,10 @@ TEST_F(GameFolder, StartUpLogsItsStepsInOrderAndExitEndsTheLog) {
   EXPECT_EQ(g.s.scriptName, "posic1");
   FormDestroy(g);
   const Lines expected = {
-      "Defs criado com sucesso",   "Script criado com sucesso", "Objx criado com sucesso",
-      "ObjtsClk criado com sucesso", "Regs criado com sucesso",  "WebTxt criado com sucesso",
-      "Msk1 criado com sucesso",   "Msk2 criado com sucesso",   "BfDst criado com sucesso",
-      "BfChv criado com sucesso",  "BufTela criado com sucesso", "BufFunc criado com sucesso",
+      "Defs criado com sucesso", "Script criado com sucesso", "Objx criado com sucesso",
+      "ObjtsClk criado com sucesso", "Regs criado com sucesso", "WebTxt criado com sucesso",
+      "Msk1 criado com sucesso", "Msk2 criado com sucesso", "BfDst criado com sucesso",
+      "BfChv criado com sucesso", "BufTela criado com sucesso", "BufFunc criado com sucesso",
       // No network and online play off: the missing file list is only logged.
       "N\xE3o foi poss\xEDvel ler a lista de arquivos do servidor "
       "(http://localhost:8023/kvr2023/ONlstarq.php): o servidor n\xE3o est\xE1 ao alcance.",
@@ -71,7 +75,11 @@ TEST_F(GameFolder, StartUpLogsItsStepsInOrderAndExitEndsTheLog) {
 }
 
 TEST_F(GameFolder, MissingOrShortDefinitionsGiveAMessageAndAUsableTable) {
-  struct Case { const char* what; int lines; const char* mention; };
+  struct Case {
+    const char* what;
+    int lines;
+    const char* mention;
+  };
   const Case cases[] = {{"missing", -1, "n\xE3o foi encontrado"},
                         {"short", 50, "tem 50 linhas"},
                         {"empty: built-in lines, no message", 0, nullptr},
@@ -104,12 +112,15 @@ TEST_F(GameFolder, LoadGameLaysOutTheWindowFromTheBuiltInDefinitions) {
   g.Act([this] { LoadGame(g, "kelvoria"); });
   ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
   Display& d = g.d;
-  struct Geometry { Control& c; int left, top, width, height; };
+  struct Geometry {
+    Control& c;
+    int left, top, width, height;
+  };
   const Geometry geometry[] = {
-      {d.Abok0, 0, 0, 900, 420},   {d.Imp, 0, 0, 900, 420},     {d.Abok1, 10, 10, 670, 365},
-      {d.MsgMd0, 5, 5, 660, 355},  {d.Msg, 0, 285, 670, 80},    {d.PanTel, 0, 0, 670, 280},
-      {d.Tela, 0, 0, 670, 280},    {d.WebB, -2, -2, 690, 404},  {d.Sbox2, 0, 0, 670, 400},
-      {d.TelMod3, 5, 5, 649, 390}, {d.Sbc1, 0, 0, 670, 400},    {d.Input, 10, 380, 670, 30},
+      {d.Abok0, 0, 0, 900, 420},    {d.Imp, 0, 0, 900, 420},    {d.Abok1, 10, 10, 670, 365},
+      {d.MsgMd0, 5, 5, 660, 355},   {d.Msg, 0, 285, 670, 80},   {d.PanTel, 0, 0, 670, 280},
+      {d.Tela, 0, 0, 670, 280},     {d.WebB, -2, -2, 690, 404}, {d.Sbox2, 0, 0, 670, 400},
+      {d.TelMod3, 5, 5, 649, 390},  {d.Sbc1, 0, 0, 670, 400},   {d.Input, 10, 380, 670, 30},
       {d.Abok2, 709, 45, 180, 300}, {d.TelCmd, 0, 0, 180, 300}, {d.btFim, 702, 380, 40, 30}};
   for (const Geometry& e : geometry) {
     SCOPED_TRACE(e.c.name);
@@ -152,7 +163,7 @@ TEST_F(GameFolder, FlagsAndStylesOfTheDefinitionsReachTheControls) {
   defs[def::MsgShown] = "";
   defs[def::InputShown] = " *";  // a flag is exactly "*"
   defs[def::PanelVisible] = "*";
-  defs[def::TextStyle] = "BI";   // a short style line sets what it has
+  defs[def::TextStyle] = "BI";  // a short style line sets what it has
   defs[def::InputStyle] = "";
   defs[def::ExitCaption] = "Sair";
   WriteGame();
@@ -169,7 +180,12 @@ TEST_F(GameFolder, FlagsAndStylesOfTheDefinitionsReachTheControls) {
 
 TEST_F(GameFolder, LoadFailuresNameTheFileOrLineAndTheOpeningScriptDoesNotRun) {
   SaveLines(Path("abertura.scx"), {"reg= 1,aberto"});
-  struct Case { const char* what; const char* missing; int badLine; const char* mention; };
+  struct Case {
+    const char* what;
+    const char* missing;
+    int badLine;
+    const char* mention;
+  };
   const Case cases[] = {{"missing object list", ".obz", -1, "kelvoria.obz"},
                         {"missing register file", ".rgs", -1, "kelvoria.rgs"},
                         {"screen width no number", nullptr, def::ScreenWidth, "Linha 24"}};
@@ -284,7 +300,6 @@ TEST_F(GameFolder, WithoutAGameNameOnlyTheProgramDefinitionsAreWritten) {
   EXPECT_FALSE(FileExists(Path("kelvoria.rgs")));
   EXPECT_EQ(LoadLines(Path("kelvoria.ini"))[def::GameName], "");
 }
-
 
 }  // namespace
 }  // namespace kv

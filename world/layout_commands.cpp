@@ -2,12 +2,12 @@
 // hiding surfaces, the background picture, the web page area, the bar of the
 // full-text page, the picture screen's buffer font and the canvas height.
 #include "engine/errors.h"
-#include "world/definitions_layout.h"
-#include "world/screen_modes.h"
-#include "world/pictures.h"
-#include "world/game.h"
 #include "screens/colours.h"
 #include "screens/limits.h"
+#include "world/definitions_layout.h"
+#include "world/game.h"
+#include "world/pictures.h"
+#include "world/screen_modes.h"
 #include "world/webpage.h"
 #include "world/window_frame.h"
 
@@ -24,8 +24,10 @@ void BringToFront(Display& d, Control& c) {
 }
 
 void ApplyVisibility(const std::string& onOff, Control& c) {
-  if (onOff == "on") c.visible = true;
-  else if (onOff == "off") c.visible = false;
+  if (onOff == "on")
+    c.visible = true;
+  else if (onOff == "off")
+    c.visible = false;
 }
 
 // The shared argument list of "defmsg=" and its family: 1 on/off, 2 top,
@@ -138,9 +140,8 @@ void DefFnc(Call& c) {
 
 void DefTela(Call& c) {
   Display& d = G(c).d;
-  ApplyLayout(c, {d.Tela, d.Tela.pic.font, false}, [](Game& g) {
-    g.d.Tela.pic.FillRect(QRect(0, 0, g.d.Tela.width, g.d.Tela.height));
-  });
+  ApplyLayout(c, {d.Tela, d.Tela.pic.font, false},
+              [](Game& g) { g.d.Tela.pic.FillRect(QRect(0, 0, g.d.Tela.width, g.d.Tela.height)); });
 }
 
 void DefInput(Call& c) {
@@ -196,12 +197,12 @@ void Altura(Call& c) {
 }
 
 const Command kLayoutCommands[] = {
-    {"setfoco=", SetFoco},
-    {"loadpainel=", LoadPainel}, {"ldpan=", LoadPainel},  {"defpainel=", DefPainel},
-    {"defmsg=", DefMsg},      {"deffnc=", DefFnc},        {"deftela=", DefTela},
-    {"definput=", DefInput},  {"defvisor=", DefVisor},    {"defweb=", DefWeb},
-    {"barratop", BarraTop},   {"telacorfnd=", TelaCorFnd}, {"telacortxt=", TelaCorTxt},
-    {"telafntnome=", TelaFntNome}, {"telafntalt=", TelaFntAlt}, {"altura=", Altura},
+    {"setfoco=", SetFoco},       {"loadpainel=", LoadPainel},   {"ldpan=", LoadPainel},
+    {"defpainel=", DefPainel},   {"defmsg=", DefMsg},           {"deffnc=", DefFnc},
+    {"deftela=", DefTela},       {"definput=", DefInput},       {"defvisor=", DefVisor},
+    {"defweb=", DefWeb},         {"barratop", BarraTop},        {"telacorfnd=", TelaCorFnd},
+    {"telacortxt=", TelaCorTxt}, {"telafntnome=", TelaFntNome}, {"telafntalt=", TelaFntAlt},
+    {"altura=", Altura},
 };
 
 }  // namespace

@@ -212,8 +212,10 @@ void IfDir(Call& c) {
 void LinksOff(Call& c) {
   HotspotTable& hot = G(c).hot;
   Surface s;
-  if (c.Empty(1)) hot.SwitchOff(EntryOf(Surface::Tel).firstSlot, EntryOf(Surface::Fnc).lastSlot);
-  else if (SurfaceOfKeyword(c.A(1), s)) hot.SwitchOff(EntryOf(s).firstSlot, EntryOf(s).lastSlot);
+  if (c.Empty(1))
+    hot.SwitchOff(EntryOf(Surface::Tel).firstSlot, EntryOf(Surface::Fnc).lastSlot);
+  else if (SurfaceOfKeyword(c.A(1), s))
+    hot.SwitchOff(EntryOf(s).firstSlot, EntryOf(s).lastSlot);
 }
 
 // The exit of a direction becomes the argument as written; an alias in it
@@ -224,14 +226,22 @@ void SetExit(Call& c) {
 }
 
 const Command kLinkCommands[] = {
-    {"linktel=", LinkTel},        {"lnktel=", LinkTel},
-    {"linkfunc=", LinkFunc},      {"lnkfnc=", LinkFunc},
-    {"linkpainel=", LinkPainel},  {"lnkpan=", LinkPainel},
-    {"ifdir=", IfDir},            {"linksoff=", LinksOff},
-    {"norte=", SetExit<kNorte>},  {"sul=", SetExit<kSul>},
-    {"leste=", SetExit<kLeste>},  {"oeste=", SetExit<kOeste>},
-    {"entrar=", SetExit<kEntrar>}, {"sair=", SetExit<kSair>},
-    {"subir=", SetExit<kSubir>},  {"descer=", SetExit<kDescer>},
+    {"linktel=", LinkTel},
+    {"lnktel=", LinkTel},
+    {"linkfunc=", LinkFunc},
+    {"lnkfnc=", LinkFunc},
+    {"linkpainel=", LinkPainel},
+    {"lnkpan=", LinkPainel},
+    {"ifdir=", IfDir},
+    {"linksoff=", LinksOff},
+    {"norte=", SetExit<kNorte>},
+    {"sul=", SetExit<kSul>},
+    {"leste=", SetExit<kLeste>},
+    {"oeste=", SetExit<kOeste>},
+    {"entrar=", SetExit<kEntrar>},
+    {"sair=", SetExit<kSair>},
+    {"subir=", SetExit<kSubir>},
+    {"descer=", SetExit<kDescer>},
 };
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include "engine/defaults.h"
 #include "engine/errors.h"
 #include "engine/linefile.h"
+#include "world/game.h"
 #include "world/game_fixture.h"
 #include "world/links.h"
 #include "world/pointer.h"
-#include "world/game.h"
 
 namespace kv {
 namespace {
@@ -78,7 +78,12 @@ class HotspotsTest : public GameTest {
 // --- Slots and counters -----------------------------------------------------
 
 TEST_F(HotspotsTest, RangesWrapToTheirFirstSlot) {
-  struct Case { const char* mode; int count; int lastSlot; int nextSlot; };
+  struct Case {
+    const char* mode;
+    int count;
+    int lastSlot;
+    int nextSlot;
+  };
   const Case cases[] = {{"1", 21, 0, 1}, {"3", 41, 60, 61}, {"1", 20, 19, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("mode ") + c.mode + " count " + std::to_string(c.count));
@@ -96,7 +101,7 @@ TEST_F(HotspotsTest, ClearingKeepsTheWindowBackgroundAndTheCurrentHotspot) {
   g.d.Abok2.visible = true;
   g.s.mode = "1";
   RunLines({"linktel= ,a,0,0,5,5", "linkfunc= ,b,0,0,5,5", "linkpainel= ,c,0,0,5,5",
-          "linkpainel= ,d,0,0,5,5"});
+            "linkpainel= ,d,0,0,5,5"});
   g.hot.current = 41;
   ClearHotspots(g);
   EXPECT_FALSE(Slot(0).active);
@@ -111,11 +116,14 @@ TEST_F(HotspotsTest, ClearingKeepsTheWindowBackgroundAndTheCurrentHotspot) {
 }
 
 TEST_F(HotspotsTest, LinksOffSwitchesRangesAndKeepsCounters) {
-  struct Case { const char* arg; std::array<bool, 4> onAfter; };  // slots 0, 20, 40, 60
+  struct Case {
+    const char* arg;
+    std::array<bool, 4> onAfter;
+  };  // slots 0, 20, 40, 60
   const Case cases[] = {
-      {"", {false, false, true, true}},    {"tel", {false, true, true, true}},
-      {"fnc", {true, false, true, true}},  {"pan", {true, true, false, true}},
-      {"md3", {true, true, true, false}},  {"Pan", {true, true, true, true}},
+      {"", {false, false, true, true}},   {"tel", {false, true, true, true}},
+      {"fnc", {true, false, true, true}}, {"pan", {true, true, false, true}},
+      {"md3", {true, true, true, false}}, {"Pan", {true, true, true, true}},
   };
   g.d.Abok2.visible = true;
   for (const Case& c : cases) {
@@ -213,19 +221,24 @@ TEST_F(HotspotsTest, WebPageLines) {
   Picture("largo.bmp", 900, 10, kRed);
   g.s.mode = "2";
   g.d.Abok1.width = 670;
-  struct Case { const char* line; std::string web; };
+  struct Case {
+    const char* line;
+    std::string web;
+  };
   const std::string url = g.s.gameFolderUrl;
   const Case cases[] = {
-      {"linktel= Porta~aberta,sala", "<font face=Arial color=#FFFF00 style=\"Font-Size:16\">"
-                                    "<a href=Scp=sala>Porta&nbsp;aberta</font></a>"},
+      {"linktel= Porta~aberta,sala",
+       "<font face=Arial color=#FFFF00 style=\"Font-Size:16\">"
+       "<a href=Scp=sala>Porta&nbsp;aberta</font></a>"},
       {"linktel= Só texto", Utf8ToCp1252("<font face=Arial color=#FFFF00 style=\"Font-Size:16\">"
-                                        "Só texto</font>")},
-      {"linktel= porta.bmp,sala", "<a href=Scp=sala><img src=" + url +
-                                     "porta.bmp width=40 height=60 border=0 ></a>"},
-      {"linktel= porta.bmp,,20,,left", "<img src=" + url + "porta.bmp width=20 height=60 border=0 "
-                                                         "align=left>"},
+                                         "Só texto</font>")},
+      {"linktel= porta.bmp,sala",
+       "<a href=Scp=sala><img src=" + url + "porta.bmp width=40 height=60 border=0 ></a>"},
+      {"linktel= porta.bmp,,20,,left", "<img src=" + url +
+                                           "porta.bmp width=20 height=60 border=0 "
+                                           "align=left>"},
       {"linktel= porta.bmp,sala,,,center", "<div align=center><a href=Scp=sala><img src=" + url +
-                                              "porta.bmp width=40 height=60 border=0 ></div></a>"},
+                                               "porta.bmp width=40 height=60 border=0 ></div></a>"},
       {"linktel= largo.bmp", "<img src=" + url + "largo.bmp width=670 border=0 >"},
   };
   for (const Case& c : cases) {
@@ -238,8 +251,9 @@ TEST_F(HotspotsTest, WebPageLines) {
   g.s.text.bold = g.s.text.underline = true;
   g.s.webTxt.clear();
   Line("linktel= X,y");
-  EXPECT_EQ(g.s.webTxt.at(0), "<font face=Arial color=#FFFF00 style=\"Font-Size:16\"><b><u>"
-                              "<a href=Scp=y>X</u></b></font></a>");
+  EXPECT_EQ(g.s.webTxt.at(0),
+            "<font face=Arial color=#FFFF00 style=\"Font-Size:16\"><b><u>"
+            "<a href=Scp=y>X</u></b></font></a>");
   EXPECT_FALSE(Slot(0).active);
   EXPECT_FALSE(Slot(60).active);
 }
@@ -299,9 +313,12 @@ TEST_F(HotspotsTest, ExitsAreKeptAsWrittenAndResolvedWhenUsed) {
   EXPECT_EQ(g.s.exits[kSul], "@norte");
   EXPECT_EQ(g.s.exits[kLeste], "");
   g.s.posic = "praca";
-  struct Case { const char* name; const char* resolved; };
+  struct Case {
+    const char* name;
+    const char* resolved;
+  };
   const Case cases[] = {{"@norte", "corredor"}, {"@leste", "@leste"}, {"@pos", "praca"},
-                        {"@obj", "@obj"},       {"xvlt", "start"},   {"norte", "norte"}};
+                        {"@obj", "@obj"},       {"xvlt", "start"},    {"norte", "norte"}};
   for (const Case& c : cases) EXPECT_EQ(g.ResolveScriptAlias(c.name), c.resolved) << c.name;
 }
 
@@ -312,10 +329,13 @@ TEST_F(HotspotsTest, PointerMovesFindTheHighestSlotUnderThePoint) {
   AddHotspot(g, Surface::Tel, "", "b", 25, 25, 20, 20, 11, "", "");
   int off = AddHotspot(g, Surface::Tel, "", "c", 0, 0, 100, 100, 6, "", "");
   g.hot.entries[off].active = false;
-  struct Case { int x, y, current, cursor; };
+  struct Case {
+    int x, y, current, cursor;
+  };
   const Case cases[] = {
-      {15, 15, 0, 2}, {27, 27, 1, 11}, {30, 30, 1, 11}, {10, 10, 0, 2},  // shared part: higher slot
-      {45, 45, 1, 11}, {46, 45, -1, 0}, {5, 5, -1, 0},                   // edges included
+      {15, 15, 0, 2},  {27, 27, 1, 11}, {30, 30, 1, 11},
+      {10, 10, 0, 2},                                   // shared part: higher slot
+      {45, 45, 1, 11}, {46, 45, -1, 0}, {5, 5, -1, 0},  // edges included
   };
   for (const Case& c : cases) {
     MouseMove(g, Surface::Tel, c.x, c.y);
@@ -363,9 +383,14 @@ TEST_F(HotspotsTest, ClickAnywhereScriptRunsBeforeTheHotspotReacts) {
 }
 
 TEST_F(HotspotsTest, SoundsOfPresses) {
-  struct Case { Surface surface; Surface range; const char* pressed; bool sound; };
+  struct Case {
+    Surface surface;
+    Surface range;
+    const char* pressed;
+    bool sound;
+  };
   const Case cases[] = {
-      {Surface::Tel, Surface::Tel, "", false},   {Surface::Tel, Surface::Tel, "p.bmp", true},
+      {Surface::Tel, Surface::Tel, "", false}, {Surface::Tel, Surface::Tel, "p.bmp", true},
       {Surface::Fnc, Surface::Fnc, "", true},  {Surface::Pan, Surface::Pan, "", true},
       {Surface::Md3, Surface::Md3, "", true},
   };
@@ -382,7 +407,13 @@ TEST_F(HotspotsTest, SoundsOfPresses) {
 TEST_F(HotspotsTest, TargetsOfReleases) {
   Script("sala", {"trace= sala"});
   Script("picFmap", {"trace= script picFmap"});
-  struct Case { Surface surface; Surface range; const char* target; Lines trace; bool map; };
+  struct Case {
+    Surface surface;
+    Surface range;
+    const char* target;
+    Lines trace;
+    bool map;
+  };
   const Case cases[] = {
       {Surface::Fnc, Surface::Fnc, "sala", {"sala"}, false},
       {Surface::Pan, Surface::Pan, "http://exemplo.org/x", {"open http://exemplo.org/x"}, false},
@@ -463,12 +494,16 @@ TEST_F(HotspotsTest, WheelScrollsTheCanvasOnlyOverIt) {
   g.d.Tela3.height = 1000;
   const QPoint box = g.d.WindowPos(g.d.Sbox2);
   const int right = box.x() + g.d.Sbox2.width, bottom = box.y() + g.d.Sbox2.height;
-  struct Case { int x, y, delta; bool handled; int scroll; };
+  struct Case {
+    int x, y, delta;
+    bool handled;
+    int scroll;
+  };
   const Case cases[] = {
-      {box.x() + 5, box.y() + 5, -120, true, 120},  // towards the player: down
-      {right, bottom, -120, true, 240},             // edges included
-      {right, bottom + 1, -120, false, 240},        // below the box
-      {box.x() + 5, box.y() + 5, 360, true, 0},     // not above the top
+      {box.x() + 5, box.y() + 5, -120, true, 120},                       // towards the player: down
+      {right, bottom, -120, true, 240},                                  // edges included
+      {right, bottom + 1, -120, false, 240},                             // below the box
+      {box.x() + 5, box.y() + 5, 360, true, 0},                          // not above the top
       {box.x() + 5, box.y() + 5, -5000, true, 1005 - g.d.Sbox2.height},  // nor below the end
   };
   for (const Case& c : cases) {

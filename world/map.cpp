@@ -161,8 +161,10 @@ void LoadSavedMap(Game& g, const std::string& file) {
     ReadPng(path, bitmap);
     image = bitmap.image;
   } else {
-    const char* format = ext == "bmp" ? "bmp" : ext == "jpg" || ext == "jpeg" ? "jpeg"
-                         : ext == "gif" ? "gif" : nullptr;
+    const char* format = ext == "bmp"                    ? "bmp"
+                         : ext == "jpg" || ext == "jpeg" ? "jpeg"
+                         : ext == "gif"                  ? "gif"
+                                                         : nullptr;
     if (!format) throw EngineError("Tipo de imagem desconhecido: \"" + file + "\"");
     std::string bytes;
     if (!ReadBytes(path, bytes)) FailOpen(path);

@@ -133,8 +133,10 @@ void ShowMapOff(Game& g) {
 
 // "showmap" and "showmap=": "on" or "off"; anything else does nothing.
 void ShowMap(Call& c) {
-  if (c.A(1) == "on") ShowMapOn(G(c));
-  else if (c.A(1) == "off") ShowMapOff(G(c));
+  if (c.A(1) == "on")
+    ShowMapOn(G(c));
+  else if (c.A(1) == "off")
+    ShowMapOff(G(c));
 }
 
 // "posmap=" marker left, marker top, horizontal and vertical scroll.
@@ -147,9 +149,8 @@ void PosMap(Call& c) {
 }
 
 const Command kMapCommands[] = {
-    {"loadmap=", LoadMap},     {"addmap=", AddMap},   {"defpicmap=", DefPicMap},
-    {"picmap=", PicMap},       {"showmap", ShowMap},  {"showmap=", ShowMap},
-    {"posmap=", PosMap},
+    {"loadmap=", LoadMap}, {"addmap=", AddMap},   {"defpicmap=", DefPicMap}, {"picmap=", PicMap},
+    {"showmap", ShowMap},  {"showmap=", ShowMap}, {"posmap=", PosMap},
 };
 
 }  // namespace

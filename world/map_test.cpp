@@ -102,10 +102,14 @@ TEST_F(MapTest, ViewOnThePanelShowsThatPartOfTheMapInABlackFrame) {
 
 TEST_F(MapTest, ViewsOnEachSurfaceAndOnNone) {
   SetMap(600, 400);
-  struct Case { const char* keyword; Canvas* canvas; int slot; };
+  struct Case {
+    const char* keyword;
+    Canvas* canvas;
+    int slot;
+  };
   const Case cases[] = {
       {"tel", &g.d.BufTela, 0}, {"fnc", &g.d.BufFunc, 20}, {"pan", &g.d.Imp.pic, 40},
-      {"md3", nullptr, -1},     {"", nullptr, -1},          {"Tel", nullptr, -1},
+      {"md3", nullptr, -1},     {"", nullptr, -1},         {"Tel", nullptr, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keyword);
@@ -288,7 +292,10 @@ TEST_F(MapTest, ThePageViewIsShownWhenThePageIsShown) {
   EXPECT_EQ(Marker(), QPoint(200, 100));
   EXPECT_EQ(QPoint(g.d.Voce.left, g.d.Voce.top), QPoint(500, 250));  // its point on the map
   // The box scrolls no further than the map, less its 8-pixel bars.
-  struct Case { const char* line; QPoint scroll; };
+  struct Case {
+    const char* line;
+    QPoint scroll;
+  };
   const Case cases[] = {
       {"posmap= 0,0,5000,-20", {2000 - 662, 0}},
       {"posmap= 0,0,-2147483648,2147483647", {0, 2000 - 392}},
@@ -344,7 +351,12 @@ TEST_F(MapTest, DraggingMovesTheMapWithThePointer) {
 
 TEST_F(MapTest, TheMarkerGoesBackToThePlayersPlace) {
   Script("posic4", {"trace= posic4"});
-  struct Case { const char* mode; const char* posic; int page; Lines trace; };
+  struct Case {
+    const char* mode;
+    const char* posic;
+    int page;
+    Lines trace;
+  };
   const Case cases[] = {
       {"1", "posic4", kPage1, {"posic4"}},
       {"1", "", kPage1, {}},
@@ -372,7 +384,11 @@ TEST_F(MapTest, ShowMapOnCentresOnTheMarkersPointAndLeavesClicksAlone) {
     Line(line);
     EXPECT_EQ(g.d.Abok1.activePage, kPage1) << line;
   }
-  struct Case { const char* posmap; QPoint scroll; QPoint marker; };
+  struct Case {
+    const char* posmap;
+    QPoint scroll;
+    QPoint marker;
+  };
   const Case cases[] = {
       // The point 500, 250 in the middle: (670 - 29) / 2, (400 - 46) / 2.
       {"posmap= 200,100,300,150", {180, 73}, {320, 177}},
@@ -405,12 +421,15 @@ TEST_F(MapTest, ShowMapOffLaysOutThePageOfTheMode) {
   defs[def::InputHeight] = "25";
   defs[def::Mode3Width] = "640";
   defs[def::Mode3Height] = "390";
-  struct Case { const char* mode; int page; bool input, msg; int width, height; };
+  struct Case {
+    const char* mode;
+    int page;
+    bool input, msg;
+    int width, height;
+  };
   const Case cases[] = {
-      {"0", kPage0, false, false, 777, 302},
-      {"1", kPage1, false, true, 777, 302},
-      {"2", kPage2, false, false, 601, 350 + 25 - 10},
-      {"3", kPage3, true, false, 640, 390},
+      {"0", kPage0, false, false, 777, 302},           {"1", kPage1, false, true, 777, 302},
+      {"2", kPage2, false, false, 601, 350 + 25 - 10}, {"3", kPage3, true, false, 640, 390},
       {"7", kPageMapa, true, false, 777, 888},
   };
   for (const Case& c : cases) {

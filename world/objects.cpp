@@ -38,16 +38,24 @@ unsigned char FoldForOrder(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
   if (c < 0xC0) {
     switch (c) {
-      case 0x8A: case 0x9A: return 'S';  // Š š
-      case 0x8E: case 0x9E: return 'Z';  // Ž ž
-      case 0x9F: return 'Y';             // Ÿ
-      default: return c;
+      case 0x8A:
+      case 0x9A:
+        return 'S';  // Š š
+      case 0x8E:
+      case 0x9E:
+        return 'Z';  // Ž ž
+      case 0x9F:
+        return 'Y';  // Ÿ
+      default:
+        return c;
     }
   }
   // 0xC0 to 0xFF: the accented letters, upper case then lower case.
   static const char kBase[] =
-      "AAAAAA\xC6" "CEEEEIIII\xD0NOOOOO\xD7OUUUUY\xDE\xDF"
-      "AAAAAA\xC6" "CEEEEIIII\xD0NOOOOO\xF7OUUUUY\xDEY";
+      "AAAAAA\xC6"
+      "CEEEEIIII\xD0NOOOOO\xD7OUUUUY\xDE\xDF"
+      "AAAAAA\xC6"
+      "CEEEEIIII\xD0NOOOOO\xF7OUUUUY\xDEY";
   return static_cast<unsigned char>(kBase[c - 0xC0]);
 }
 
@@ -62,11 +70,9 @@ bool ObjectNameLess(const std::string& a, const std::string& b) {
   }
   if (a.size() != b.size()) return a.size() < b.size();
   // Names that fold alike: byte order decides, so the order is total.
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char p, char q) {
-                                        return static_cast<unsigned char>(p) <
-                                               static_cast<unsigned char>(q);
-                                      });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char p, char q) {
+    return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+  });
 }
 
 void InsertObjectName(Lines& objs, const std::string& name) {
@@ -232,9 +238,12 @@ void GetUltObj(Call& c) { c.Reg(c.RegIndex(1, true)) = c.s.objeto; }
 // "regs" empties the registers as the engine's own "reset" does.
 void Reset(Call& c) {
   const std::string& what = c.A(1);
-  if (what == "regs") ResetRegisters(c.s);
-  else if (what == "objs") LoadObjects(G(c), c.A(2));
-  else if (what == "mapa") ResetMap(G(c), c.A(2));
+  if (what == "regs")
+    ResetRegisters(c.s);
+  else if (what == "objs")
+    LoadObjects(G(c), c.A(2));
+  else if (what == "mapa")
+    ResetMap(G(c), c.A(2));
 }
 
 }  // namespace

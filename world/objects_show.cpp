@@ -1,14 +1,14 @@
 // The commands that turn objects into text and pictures: the sentence of
 // "lstobj=", "showobj=", the clickable grid of "dispobj=" and "listaobjetos".
 #include "engine/errors.h"
-#include "world/links.h"
-#include "world/screen_modes.h"
-#include "world/pictures.h"
-#include "world/game.h"
-#include "world/objects.h"
-#include "world/text.h"
 #include "screens/colours.h"
 #include "screens/limits.h"
+#include "world/game.h"
+#include "world/links.h"
+#include "world/objects.h"
+#include "world/pictures.h"
+#include "world/screen_modes.h"
+#include "world/text.h"
 #include "world/webpage.h"
 
 namespace kv {
@@ -47,8 +47,8 @@ void AddMsgLine(Game& g, const std::string& line) {
 
 // The object's title on the picture-screen buffer, clipped to its box, in
 // the font size plus the change and the given colour.
-void DrawTitleOnScreen(Game& g, const std::string& name, int x, int y, int w, int h,
-                       int sizeChange, const std::string& colour) {
+void DrawTitleOnScreen(Game& g, const std::string& name, int x, int y, int w, int h, int sizeChange,
+                       const std::string& colour) {
   Canvas& buf = g.d.BufTela;
   buf.font.size = ClampFontPoints(static_cast<long long>(g.s.text.fontSize) + sizeChange);
   buf.font.colour = ColourFromText(colour);
@@ -93,8 +93,10 @@ void ShowObject(Call& c) {
   auto text = [&](int line) { return ConvertControlCodes(ObjectLine(g, i, line), mode); };
 
   if (mode == "0") {
-    if (part == "tit") Typewrite(g, text(obj::Name) + "\r\n");
-    else if (part == "dsc") Typewrite(g, text(obj::Description) + "\r\n");
+    if (part == "tit")
+      Typewrite(g, text(obj::Name) + "\r\n");
+    else if (part == "dsc")
+      Typewrite(g, text(obj::Description) + "\r\n");
   } else if (mode == "1") {
     const int x = CoordOr(c, 4, 0), y = CoordOr(c, 5, 0);
     if (part == "tit") {
@@ -189,9 +191,12 @@ void ClickableObjects(Call& c) {
   Game& g = G(c);
   if (g.s.mode == "0") return;
   std::string place;
-  if (c.A(1) == "loc") place = g.s.posic;
-  else if (c.A(1) == "jog") place = "jog";
-  else return;
+  if (c.A(1) == "loc")
+    place = g.s.posic;
+  else if (c.A(1) == "jog")
+    place = "jog";
+  else
+    return;
   g.s.objtsClk.clear();
   for (int i = 0; i < ObjectCount(g) && g.s.objtsClk.size() < 12; ++i) {
     if (ObjectLine(g, i, obj::Location) != place) continue;

@@ -95,10 +95,10 @@ TEST_F(ObjectTest, FieldsAreReadAndWrittenByKey) {
     const char* line;
     std::string reg1;
   } reads[] = {
-      {"getobj= 1,faca,nom", "Faca"},       {"getobj= 1,faca,dsc", "uma faca"},
-      {"getobj= 1,faca,loc", "sala"},       {"getobj= 1,faca,shp", "faca.png"},
-      {"getobj= 1,faca,LOC", "antes"},      {"getobj= 1,colher,nom", "antes"},
-      {"getnomobj= 1,faca", "Faca"},        {"getlocobj= 1,faca", "sala"},
+      {"getobj= 1,faca,nom", "Faca"},  {"getobj= 1,faca,dsc", "uma faca"},
+      {"getobj= 1,faca,loc", "sala"},  {"getobj= 1,faca,shp", "faca.png"},
+      {"getobj= 1,faca,LOC", "antes"}, {"getobj= 1,colher,nom", "antes"},
+      {"getnomobj= 1,faca", "Faca"},   {"getlocobj= 1,faca", "sala"},
       {"getobj= x,faca,nom", "antes"},  // a register that is no number is register 0
   };
   for (const Case& c : reads) {
@@ -114,7 +114,8 @@ TEST_F(ObjectTest, FieldsAreReadAndWrittenByKey) {
   Line("setobj= faca,,nada");
   g.s.posic = "cozinha";
   Line("setobj= faca,loc,@pos");
-  EXPECT_EQ(g.s.objx, (Lines{"faca", "Faca", "uma faca velha", "cozinha", "faca.png", "afiada", "", ""}));
+  EXPECT_EQ(g.s.objx,
+            (Lines{"faca", "Faca", "uma faca velha", "cozinha", "faca.png", "afiada", "", ""}));
 
   // Writing a register outside the table ends the run.
   EXPECT_THROW(Line("getobj= 99999,faca,nom"), EngineError);
@@ -147,16 +148,19 @@ TEST_F(ObjectTest, ConditionsJumpOnTheLocation) {
     const char* line;
     bool jumps;
   } cases[] = {
-      {"ifobj= faca,sala,L", true},  {"ifobj= faca,loc,L", true},   {"ifobj= faca,@pos,L", true},
-      {"ifobj= faca,jog,L", false},  {"ifobj# faca,jog,L", true},   {"ifobj# faca,@loc,L", false},
+      {"ifobj= faca,sala,L", true},    {"ifobj= faca,loc,L", true},
+      {"ifobj= faca,@pos,L", true},    {"ifobj= faca,jog,L", false},
+      {"ifobj# faca,jog,L", true},     {"ifobj# faca,@loc,L", false},
       {"ifobj= colher,sala,L", false}, {"ifobj# colher,sala,L", false},
   };
   for (const Case& c : cases) EXPECT_EQ(Jumps(c.line), c.jumps) << c.line;
 }
 
 TEST_F(ObjectTest, MovingInBulkAndCounting) {
-  Objects({{"a", "a", "", "", "sala", ""}, {"b", "b", "", "", "sala", ""},
-           {"c", "c", "", "", "@pos", ""}, {"d", "d", "", "", "jog", ""}});
+  Objects({{"a", "a", "", "", "sala", ""},
+           {"b", "b", "", "", "sala", ""},
+           {"c", "c", "", "", "@pos", ""},
+           {"d", "d", "", "", "jog", ""}});
   Line("tiratudo ,jog");
   Line("tiratudo sala,");
   EXPECT_EQ(Loc(0), "sala");
@@ -179,8 +183,10 @@ TEST_F(ObjectTest, ListSentences) {
     std::initializer_list<std::array<std::string, 6>> objects;
     std::string plain, links;
   } cases[] = {
-      {{{"a", "ka", "", "a", "sala", ""}, {"b", "kb", "", "b", "jog", ""},
-        {"c", "kc", "", "b", "sala", ""}, {"d", "kd", "", "c", "sala", ""}},
+      {{{"a", "ka", "", "a", "sala", ""},
+        {"b", "kb", "", "b", "jog", ""},
+        {"c", "kc", "", "b", "sala", ""},
+        {"d", "kd", "", "c", "sala", ""}},
        "c, b e a.",
        "<a href=Scp=kd>c</a>, <a href=Scp=kc>b</a> e <a href=Scp=ka>a</a>."},
       {{{"a", "ka", "", "uma faca", "sala", ""}}, "uma faca.", "<a href=Scp=ka>uma faca</a>."},
@@ -200,7 +206,8 @@ TEST_F(ObjectTest, ListSentences) {
 TEST_F(ObjectTest, ResetReadsTheDefinitionFilesAndSavesTheTable) {
   g.s.objs = {"a", "b", "c"};
   for (const std::string& n : g.s.objs)
-    SaveLines(folder + n + ".obj", {"k" + n, "nome " + n, "dsc", "sala", n + ".png", "", "", "", "extra"});
+    SaveLines(folder + n + ".obj",
+              {"k" + n, "nome " + n, "dsc", "sala", n + ".png", "", "", "", "extra"});
   Line("reset objs");
   ASSERT_EQ(g.s.objx.size(), 24u);
   EXPECT_EQ(g.s.objx[8], "kb");
@@ -248,7 +255,10 @@ TEST_F(ObjectTest, MissingTableLinesFailInsteadOfReadingOutOfRange) {
 }
 
 TEST_F(ObjectTest, ShowObjectInEachMode) {
-  Objects({{"a", "faca", "Faca~afiada", "uma\xA7" "faca", "sala", "porta.png"}});
+  Objects({{"a", "faca", "Faca~afiada",
+            "uma\xA7"
+            "faca",
+            "sala", "porta.png"}});
   g.s.mode = "1";
   g.d.Msg.text = "Antes";
   Line("showobj= faca,tit,msg");
@@ -283,10 +293,11 @@ TEST_F(ObjectTest, ShowObjectInEachMode) {
   Line("showobj= faca,tit,tel,,,,,,00FF00");
   Line("showobj= faca,dsc,tel");
   Line("showobj= faca,shp,tel,left,,90");
-  EXPECT_EQ(g.s.webTxt, (Lines{"<font color=#00FF00 style=\"font-size:1.3em; \">Faca&nbsp;afiada</font>",
-                              "uma<br>faca<br>",
-                              "<img src=" + g.s.gameFolderUrl +
-                                  "porta.png width=90 height=180 border=0 align=left>"}));
+  EXPECT_EQ(g.s.webTxt,
+            (Lines{"<font color=#00FF00 style=\"font-size:1.3em; \">Faca&nbsp;afiada</font>",
+                   "uma<br>faca<br>",
+                   "<img src=" + g.s.gameFolderUrl +
+                       "porta.png width=90 height=180 border=0 align=left>"}));
 
   g.s.mode = "3";
   g.s.webTxt.clear();
@@ -312,14 +323,14 @@ TEST_F(ObjectTest, DisplayObjectsDrawsAGridOfClickablePictures) {
       hot.push_back(h.target + "@" + IntText(h.left) + "," + IntText(h.top) + "/" +
                     IntText(h.width) + "x" + IntText(h.height) + "/" + IntText(h.cursor));
     }
-  EXPECT_EQ(hot, (std::vector<std::string>{
-                     "k01@10,20/36x36/1", "k02@46,20/36x36/1", "k04@82,20/36x36/1",
-                     "k05@118,20/36x36/1", "k06@154,20/36x36/1", "k07@10,56/36x36/1",
-                     "k08@46,56/36x36/1", "k09@82,56/36x36/1", "k10@118,56/36x36/1",
-                     "k11@154,56/36x36/1"}));
+  EXPECT_EQ(hot,
+            (std::vector<std::string>{"k01@10,20/36x36/1", "k02@46,20/36x36/1", "k04@82,20/36x36/1",
+                                      "k05@118,20/36x36/1", "k06@154,20/36x36/1",
+                                      "k07@10,56/36x36/1", "k08@46,56/36x36/1", "k09@82,56/36x36/1",
+                                      "k10@118,56/36x36/1", "k11@154,56/36x36/1"}));
   EXPECT_EQ(g.d.BufTela.Pixel(10, 20), kRed);
   EXPECT_EQ(g.d.BufTela.Pixel(189, 91), kRed);
-  EXPECT_EQ(g.d.BufTela.Pixel(10, 92), kBlue);  // the third row is not drawn
+  EXPECT_EQ(g.d.BufTela.Pixel(10, 92), kBlue);            // the third row is not drawn
   EXPECT_EQ(g.d.BufTela.Pixel(10 + 18, 20 + 14), kBlue);  // magenta left out
 
   // The 21st picture on a surface reuses the first slot of its range.
@@ -356,10 +367,12 @@ TEST_F(ObjectTest, DisplayObjectsOnTheWebPage) {
   ManyObjects(3, "sala");
   g.s.mode = "2";
   Line("dispobj= sala,tel,5,6,100,40,2");
-  const std::string img = "<img src=" + g.s.gameFolderUrl + "porta.png width=50 height=50 border=0></a>";
-  EXPECT_EQ(g.s.webTxt,
-            (Lines{"<div style=\"width:100px; height:40px; position:absolute; top:6px; left:5px;\">",
-                   "<a href=Scp=k01>", img, "<a href=Scp=k02>", img, "<br>", "</div>"}));
+  const std::string img =
+      "<img src=" + g.s.gameFolderUrl + "porta.png width=50 height=50 border=0></a>";
+  EXPECT_EQ(
+      g.s.webTxt,
+      (Lines{"<div style=\"width:100px; height:40px; position:absolute; top:6px; left:5px;\">",
+             "<a href=Scp=k01>", img, "<a href=Scp=k02>", img, "<br>", "</div>"}));
   EXPECT_EQ(g.s.objtsClk, (Lines{"o01", "o02"}));
 }
 
@@ -384,9 +397,9 @@ TEST_F(ObjectTest, ClickableObjectsKeepsTheFirstTwelveNames) {
 TEST_F(ObjectTest, ResetDeletesOnlyTheMapFileAndEmptiesRegisters) {
   SaveLines(Path("mapa.png"), {"x"});
   SaveLines(Path("outro.png"), {"x"});
-  for (const char* line : {"reset mapa", "reset mapa,", "reset mapa,nada.png",
-                           "reset mapa,../outro.png", "reset mapa,/etc/hostname",
-                           "reset mapa,.", "reset nada,outro.png"})
+  for (const char* line :
+       {"reset mapa", "reset mapa,", "reset mapa,nada.png", "reset mapa,../outro.png",
+        "reset mapa,/etc/hostname", "reset mapa,.", "reset nada,outro.png"})
     EXPECT_NO_THROW(Line(line)) << line;
   EXPECT_TRUE(FileExists(Path("mapa.png")));
   Line("reset mapa,mapa.png");

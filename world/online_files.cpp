@@ -16,8 +16,8 @@ constexpr QRgb kLedRed = 0xFFFF0000;
 constexpr QRgb kLedIdle = 0xFF800000;
 
 std::string FileListError(const std::string& url, const HttpAnswer& a) {
-  return "N\xE3o foi poss\xEDvel ler a lista de arquivos do servidor (" + url + "): " +
-         FailureText(a) + ".";
+  return "N\xE3o foi poss\xEDvel ler a lista de arquivos do servidor (" + url +
+         "): " + FailureText(a) + ".";
 }
 
 HttpRequest FileListRequest(const Game& g, bool prepared) {
@@ -71,8 +71,10 @@ void StartOnline(Game& g) {
     // Only a player who asked for online play is told; the others find the
     // line in the debug log.
     const std::string text = FileListError(request.url, a);
-    if (g.s.DefOn(def::Online)) g.ReportError(text);
-    else g.DebugLog(text);
+    if (g.s.DefOn(def::Online))
+      g.ReportError(text);
+    else
+      g.DebugLog(text);
     return;
   }
   const std::optional<Lines> list = ReadFileList(a.body);

@@ -57,7 +57,8 @@ class OnlineTest : public GameTest {
     Lines out;
     for (const HttpExchange& e : http.TakeLog()) {
       const std::string path = e.url.substr(server.base().size());
-      out.push_back(path + " " + (e.failure.empty() ? std::to_string(e.status) : "fail " + e.failure));
+      out.push_back(path + " " +
+                    (e.failure.empty() ? std::to_string(e.status) : "fail " + e.failure));
     }
     return out;
   }

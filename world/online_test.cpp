@@ -25,18 +25,28 @@ TEST_F(OnlineTest, TheFileListAtStartUpAndWhatAFailedOneShows) {
     bool errorShown, logged;
   } cases[] = {
       {"only Ok!", "Ok!\r\n", true, {}, false, false},
-      {"one record", "Ok!\r\na.scx\r\n01/02/2024\r\n10:00:00\r\n12\r\n", false,
-       {"a.scx", "01/02/2024", "10:00:00", "12"}, false, false},
-      {"LF ends and a short last record", "Ok!\nb.scx\n01/02/2024", false,
-       {"b.scx", "01/02/2024"}, false, false},
+      {"one record",
+       "Ok!\r\na.scx\r\n01/02/2024\r\n10:00:00\r\n12\r\n",
+       false,
+       {"a.scx", "01/02/2024", "10:00:00", "12"},
+       false,
+       false},
+      {"LF ends and a short last record",
+       "Ok!\nb.scx\n01/02/2024",
+       false,
+       {"b.scx", "01/02/2024"},
+       false,
+       false},
       {"no file list", "<html>Ok!</html>\r\n", true, {}, false, false},
       {"error status, online play on", "", true, {"antiga"}, true, false},
       {"error status, online play off", "", false, {"antiga"}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.answer.empty()) server.Remove("kvr2023/ONlstarq.php");
-    else server.Put("kvr2023/ONlstarq.php", c.answer);
+    if (c.answer.empty())
+      server.Remove("kvr2023/ONlstarq.php");
+    else
+      server.Put("kvr2023/ONlstarq.php", c.answer);
     g.online.fileList = {"antiga"};
     Online(c.online);
     rec.errors.clear();
@@ -50,7 +60,8 @@ TEST_F(OnlineTest, TheFileListAtStartUpAndWhatAFailedOneShows) {
       EXPECT_NE(text.find("kvr2023/ONlstarq.php"), std::string::npos) << text;
       EXPECT_NE(text.find("404"), std::string::npos) << text;
     }
-    EXPECT_EQ(Net(), Lines{"kvr2023/ONlstarq.php " + std::string(c.answer.empty() ? "404" : "200")});
+    EXPECT_EQ(Net(),
+              Lines{"kvr2023/ONlstarq.php " + std::string(c.answer.empty() ? "404" : "200")});
   }
   // The start-up request carries only the client's own headers.
   const auto requests = server.Requests();
@@ -154,7 +165,8 @@ TEST_F(OnlineTest, TheGamesOwnDefinitionsDecideWhetherItsOtherFilesAreFetched) {
   Lines local = g.s.defs;
   local[def::Online] = "*";
   SaveLines(Path("kelvoria.ini"), local);
-  for (const char* ext : {".rgs", ".obz", ".obx"}) SaveLines(Path(std::string("kelvoria") + ext), {"x"});
+  for (const char* ext : {".rgs", ".obz", ".obx"})
+    SaveLines(Path(std::string("kelvoria") + ext), {"x"});
   Lines remote = g.s.defs;
   remote[def::Online] = "";
   server.PutFile("kelvoria.ini", JoinCrLf(remote) + "\r\n");
@@ -177,7 +189,8 @@ TEST_F(OnlineTest, DownloadAllShowsItsProgressAndSkipsRecordsItCannotUse) {
                   {"b.png", "31/02/2024", "10:00:00"},  // no such day
                   {"c.wav", "01/02/2024", "10:00:00"}},
                  "d.scx\r\n01/02/2024\r\n");  // a last record without its time
-  for (const char* n : {"a.scx", "b.png", "c.wav", "d.scx"}) server.PutFile(n, std::string("novo ") + n);
+  for (const char* n : {"a.scx", "b.png", "c.wav", "d.scx"})
+    server.PutFile(n, std::string("novo ") + n);
   Put("b.png", "local b");
   KeepNewer();  // b.png's unreadable time skips it
 
@@ -194,8 +207,8 @@ TEST_F(OnlineTest, DownloadAllShowsItsProgressAndSkipsRecordsItCannotUse) {
   rec.onEvents = nullptr;
 
   // Four records: the gauge's maximum is the lines' count divided by 4.
-  EXPECT_EQ(seen, (Lines{"0 0/100 ...", "1 0/3 ...", "1 0/3 a.scx", "1 1/3 a.scx",
-                         "1 2/3 b.png", "1 2/3 c.wav", "1 3/3 c.wav", "1 4/3 d.scx"}));
+  EXPECT_EQ(seen, (Lines{"0 0/100 ...", "1 0/3 ...", "1 0/3 a.scx", "1 1/3 a.scx", "1 2/3 b.png",
+                         "1 2/3 c.wav", "1 3/3 c.wav", "1 4/3 d.scx"}));
   EXPECT_TRUE(rec.errors.empty());
   EXPECT_EQ(ReadAll(Path("a.scx")), "novo a.scx");
   EXPECT_EQ(ReadAll(Path("b.png")), "local b");
@@ -231,8 +244,10 @@ TEST_F(OnlineTest, TheTogglesSaveTheirLinesAtOnce) {
     void (*click)(Game&);
     Lines lines;  // 103 to 106 afterwards
   } steps[] = {
-      {TicLineClick, {"*", "", "", ""}}, {TicTudoClick, {"*", "*", "", ""}},
-      {TicDownClick, {"*", "*", "*", ""}}, {TicMultClick, {"*", "*", "*", "*"}},
+      {TicLineClick, {"*", "", "", ""}},
+      {TicTudoClick, {"*", "*", "", ""}},
+      {TicDownClick, {"*", "*", "*", ""}},
+      {TicMultClick, {"*", "*", "*", "*"}},
       {TicMultClick, {"*", "*", "*", ""}},
       {TicLineClick, {"", "", "", ""}},   // off takes the three others with it
       {TicLineClick, {"*", "", "", ""}},  // and on again leaves them off
@@ -290,10 +305,10 @@ TEST_F(OnlineTest, AHostileServerCannotHarmTheFolder) {
   g.SetProgramPath(Path("jogo/kelvoria"));
   const std::string folder = Path("jogo/");
   const std::string old = "antigo\r\n\x80\xFF";
-  const char* bad[] = {"../fora.scx", "/tmp/fora.scx", "kelvoria", "kelvoria.cfg", "novaxe",
-                       ".bashrc",     "a\\b.scx"};
-  const char* failing[] = {"stall.scx", "trickle.scx", "endless.scx", "moved.scx",
-                           "missing.scx", "broken.scx"};
+  const char* bad[] = {"../fora.scx", "/tmp/fora.scx", "kelvoria", "kelvoria.cfg",
+                       "novaxe",      ".bashrc",       "a\\b.scx"};
+  const char* failing[] = {"stall.scx", "trickle.scx", "endless.scx",
+                           "moved.scx", "missing.scx", "broken.scx"};
   std::vector<testing::TestContentServer::Record> list;
   for (const char* n : bad) list.push_back({n, "01/02/2024", "10:00:00"});
   for (const char* n : failing) list.push_back({n, "01/02/2024", "10:00:00"});
@@ -316,18 +331,17 @@ TEST_F(OnlineTest, AHostileServerCannotHarmTheFolder) {
   // Two transfers wait out the 5-second read limit; nothing waits longer.
   EXPECT_LT(t.elapsed(), 14000);
 
-  EXPECT_EQ(Net(), (Lines{"kvr2023/ONlstarq.php 200", "kvr2023/kvr/..%2Ffora.scx fail bad-name",
-                          "kvr2023/kvr/%2Ftmp%2Ffora.scx fail bad-name",
-                          "kvr2023/kvr/kelvoria fail bad-name",
-                          "kvr2023/kvr/kelvoria.cfg fail bad-name",
-                          "kvr2023/kvr/novaxe fail bad-name", "kvr2023/kvr/.bashrc fail bad-name",
-                          "kvr2023/kvr/a%5Cb.scx fail bad-name",
-                          "kvr2023/kvr/stall.scx fail timeout",
-                          "kvr2023/kvr/trickle.scx fail timeout",
-                          "kvr2023/kvr/endless.scx fail too-large", "kvr2023/kvr/moved.scx 301",
-                          "kvr2023/kvr/missing.scx 404", "kvr2023/kvr/broken.scx 500",
-                          "kvr2023/kvr/bom.scx 200"}));
-  for (const char* n : {"kelvoria", "kelvoria.cfg", "novaxe"}) EXPECT_EQ(ReadAll(folder + n), old) << n;
+  EXPECT_EQ(Net(),
+            (Lines{"kvr2023/ONlstarq.php 200", "kvr2023/kvr/..%2Ffora.scx fail bad-name",
+                   "kvr2023/kvr/%2Ftmp%2Ffora.scx fail bad-name",
+                   "kvr2023/kvr/kelvoria fail bad-name", "kvr2023/kvr/kelvoria.cfg fail bad-name",
+                   "kvr2023/kvr/novaxe fail bad-name", "kvr2023/kvr/.bashrc fail bad-name",
+                   "kvr2023/kvr/a%5Cb.scx fail bad-name", "kvr2023/kvr/stall.scx fail timeout",
+                   "kvr2023/kvr/trickle.scx fail timeout", "kvr2023/kvr/endless.scx fail too-large",
+                   "kvr2023/kvr/moved.scx 301", "kvr2023/kvr/missing.scx 404",
+                   "kvr2023/kvr/broken.scx 500", "kvr2023/kvr/bom.scx 200"}));
+  for (const char* n : {"kelvoria", "kelvoria.cfg", "novaxe"})
+    EXPECT_EQ(ReadAll(folder + n), old) << n;
   for (const char* n : failing) EXPECT_EQ(ReadAll(folder + n), old) << n;
   EXPECT_EQ(ReadAll(folder + "bom.scx"), "bom");
   EXPECT_EQ(dir.Files(), Lines{"jogo"});

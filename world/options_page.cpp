@@ -149,8 +149,8 @@ void OptionButtonRelease(Game& g, Control& button) {
 
 const std::vector<OptionControl>& OptionControls() {
   static const std::vector<OptionControl> controls = {
-      {"TicLine", TicLineClick, false},  {"TicTudo", TicTudoClick, false},
-      {"TicDown", TicDownClick, false},  {"TicMult", TicMultClick, false},
+      {"TicLine", TicLineClick, false},    {"TicTudo", TicTudoClick, false},
+      {"TicDown", TicDownClick, false},    {"TicMult", TicMultClick, false},
       {"btDWNtudo", btDWNtudoClick, true}, {"btAtual", btAtualClick, true},
       {"btDEG", btDEGClick, true},
   };

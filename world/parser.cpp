@@ -45,11 +45,11 @@ void SubmitCommand(Game& g) {
   size_t blank1 = command.find(' ');
   size_t blank2 = blank1 == std::string::npos ? blank1 : command.find(' ', blank1 + 1);
   s.firstWord = command.substr(0, blank1);
-  s.secondWord = blank1 == std::string::npos
-                     ? std::string()
-                     : command.substr(blank1 + 1, blank2 == std::string::npos
-                                                      ? std::string::npos
-                                                      : blank2 - blank1 - 1);
+  s.secondWord =
+      blank1 == std::string::npos
+          ? std::string()
+          : command.substr(blank1 + 1,
+                           blank2 == std::string::npos ? std::string::npos : blank2 - blank1 - 1);
 
   const std::string script = g.FindCommandScript(command);
   d.Input.text.clear();
@@ -65,8 +65,10 @@ void SubmitCommand(Game& g) {
     return;
   }
   if (!script.empty()) return g.RunScript(script);
-  if (mode == "1") d.Msg.text = s.Def(def::Unknown);
-  else if (mode == "2") RunIfSet(g, s.Def(def::ErrorScript));
+  if (mode == "1")
+    d.Msg.text = s.Def(def::Unknown);
+  else if (mode == "2")
+    RunIfSet(g, s.Def(def::ErrorScript));
 }
 
 void InputKeyDown(Game& g) {
@@ -87,18 +89,35 @@ void InputKeyUp(Game& g, Key key) {
     g.RunScript(s.exits[dir]);
   };
   switch (key) {
-    case Key::F1: submitLine(def::KeyF1); break;
-    case Key::F2: submitLine(def::KeyF2); break;
-    case Key::F4: submitLine(def::KeyF4); break;
+    case Key::F1:
+      submitLine(def::KeyF1);
+      break;
+    case Key::F2:
+      submitLine(def::KeyF2);
+      break;
+    case Key::F4:
+      submitLine(def::KeyF4);
+      break;
     case Key::F3:
       if (!s.lastCommand.empty()) d.Input.text = s.lastCommand;
       break;
-    case Key::Up: takeExit(kNorte); break;
-    case Key::Down: takeExit(kSul); break;
-    case Key::Right: takeExit(kLeste); break;
-    case Key::Left: takeExit(kOeste); break;
-    case Key::Enter: SubmitCommand(g); break;
-    case Key::Other: break;
+    case Key::Up:
+      takeExit(kNorte);
+      break;
+    case Key::Down:
+      takeExit(kSul);
+      break;
+    case Key::Right:
+      takeExit(kLeste);
+      break;
+    case Key::Left:
+      takeExit(kOeste);
+      break;
+    case Key::Enter:
+      SubmitCommand(g);
+      break;
+    case Key::Other:
+      break;
   }
   FullTextPageEvent(g);
 }

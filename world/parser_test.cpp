@@ -19,7 +19,9 @@ struct ParserTest : GameTest {
     GameTest::SetUp();
     Table({"ABRIR A PORTA|abrirporta", "abrir a janela|janela", "OLHAR|olhar",
            "/ PEGAR comentado|nada", "PEGAR CHAVE|pegarchave", "PEGAR LIVRO|pegarlivro",
-           "INSTRU\xC3\x87\xC3\x95" "ES|instrucoes", "A\xC3\x87\xC3\x83O|acao"});
+           "INSTRU\xC3\x87\xC3\x95"
+           "ES|instrucoes",
+           "A\xC3\x87\xC3\x83O|acao"});
     g.s.scriptName = "nenhum";
   }
 
@@ -46,7 +48,10 @@ struct ParserTest : GameTest {
 };
 
 TEST(UpperCaseAccented, LettersAndTheFourteenAccentedOnes) {
-  struct Case { const char* in; const char* out; };
+  struct Case {
+    const char* in;
+    const char* out;
+  };
   const Case cases[] = {
       {"abrir a porta", "ABRIR A PORTA"},
       {"a\xC3\xA7\xC3\xA3o", "A\xC3\x87\xC3\x83O"},
@@ -63,11 +68,12 @@ TEST(UpperCaseAccented, LettersAndTheFourteenAccentedOnes) {
 }
 
 TEST_F(ParserTest, TypedLinesMatchWholePhrasesInUpperCase) {
-  struct Case { const char* typed; const char* script; };
+  struct Case {
+    const char* typed;
+    const char* script;
+  };
   const Case cases[] = {
-      {"abrir a porta", "abrirporta"},
-      {"  olhar \t", "olhar"},
-      {"a\xC3\xA7\xC3\xA3o", "acao"},
+      {"abrir a porta", "abrirporta"}, {"  olhar \t", "olhar"}, {"a\xC3\xA7\xC3\xA3o", "acao"},
       {"abrir a janela", nullptr},  // the table's phrase is not in upper case
       {"abrir porta", nullptr},     // nothing is left out of the line
       {"olhar a sala", nullptr},
@@ -86,7 +92,11 @@ TEST_F(ParserTest, TypedLinesMatchWholePhrasesInUpperCase) {
 }
 
 TEST_F(ParserTest, FirstAndSecondWordsOfTheCommand) {
-  struct Case { const char* typed; const char* first; const char* second; };
+  struct Case {
+    const char* typed;
+    const char* first;
+    const char* second;
+  };
   const Case cases[] = {
       {"abrir a porta velha", "ABRIR", "A"},
       {"olhar", "OLHAR", ""},
@@ -101,7 +111,12 @@ TEST_F(ParserTest, FirstAndSecondWordsOfTheCommand) {
 }
 
 TEST_F(ParserTest, UnknownCommandIsAnsweredByMode) {
-  struct Case { const char* mode; const char* msg; const char* page; const char* script; };
+  struct Case {
+    const char* mode;
+    const char* msg;
+    const char* page;
+    const char* script;
+  };
   const std::string unknown = Def(def::Unknown);
   const Case cases[] = {
       {"0", "", unknown.c_str(), "nenhum"},
@@ -199,7 +214,10 @@ TEST_F(ParserTest, FunctionKeys) {
 }
 
 TEST_F(ParserTest, ArrowKeysTakeTheMainExits) {
-  struct Case { Key key; Direction dir; };
+  struct Case {
+    Key key;
+    Direction dir;
+  };
   for (const Case& k : {Case{Key::Up, kNorte}, Case{Key::Down, kSul}, Case{Key::Right, kLeste},
                         Case{Key::Left, kOeste}}) {
     SCOPED_TRACE(static_cast<int>(k.dir));

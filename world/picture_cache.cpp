@@ -13,10 +13,14 @@ namespace {
 
 const char* FormatOf(PictureKind kind) {
   switch (kind) {
-    case PictureKind::Jpeg: return "jpeg";
-    case PictureKind::Bmp: return "bmp";
-    case PictureKind::Gif: return "gif";
-    case PictureKind::Png: break;
+    case PictureKind::Jpeg:
+      return "jpeg";
+    case PictureKind::Bmp:
+      return "bmp";
+    case PictureKind::Gif:
+      return "gif";
+    case PictureKind::Png:
+      break;
   }
   return "png";
 }
@@ -47,8 +51,7 @@ QImage DecodeWithToolkit(const std::string& bytes, const char* format) {
 
 }  // namespace
 
-QImage PictureCache::Decoded(const std::string& path, PictureKind kind,
-                             const FileStamp* stamp) {
+QImage PictureCache::Decoded(const std::string& path, PictureKind kind, const FileStamp* stamp) {
   const std::string key = std::string(FormatOf(kind)) + ":" + path;
   auto found = index_.find(key);
   if (found != index_.end()) {

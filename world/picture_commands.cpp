@@ -100,15 +100,18 @@ int HexNumber(const std::string& text) {
   unsigned v = 0;
   for (char ch : text) {
     int digit;
-    if (ch >= '0' && ch <= '9') digit = ch - '0';
-    else if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
-    else if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
-    else return 0;
+    if (ch >= '0' && ch <= '9')
+      digit = ch - '0';
+    else if (ch >= 'a' && ch <= 'f')
+      digit = ch - 'a' + 10;
+    else if (ch >= 'A' && ch <= 'F')
+      digit = ch - 'A' + 10;
+    else
+      return 0;
     v = v * 16 + static_cast<unsigned>(digit);
   }
   return static_cast<int>(v);
 }
-
 
 // "cinza=": surface, colour, level, x, y, width, height.
 void GreyCommand(Call& c) {
@@ -142,10 +145,13 @@ void GreyCommand(Call& c) {
   if (target == &d.Imp) g.view()->Sync();
 }
 
-
 const Command kPictureCommands[] = {
-    {"display=", DisplayPicture}, {"display", DisplayPicture}, {"hud=", Hud},
-    {"masktel=", Hud},            {"telpos=", TelPos},         {"cleardir", ClearDir},
+    {"display=", DisplayPicture},
+    {"display", DisplayPicture},
+    {"hud=", Hud},
+    {"masktel=", Hud},
+    {"telpos=", TelPos},
+    {"cleardir", ClearDir},
     {"cinza=", GreyCommand},
 };
 

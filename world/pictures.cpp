@@ -133,8 +133,10 @@ void GreyEffect(Game& g, int colour, int x, int y, int w, int h, int level, Cont
   canvas->MakeOpaqueFormat();
   // Working in place on the part of the rectangle inside the picture gives
   // what copying it out and back would: the rest is lost either way.
-  if (colour == 0) GreyPixels(canvas->image, QRect(x, y, w, h), level);
-  else TintPixels(canvas->image, QRect(x, y, w, h), colour, level);
+  if (colour == 0)
+    GreyPixels(canvas->image, QRect(x, y, w, h), level);
+  else
+    TintPixels(canvas->image, QRect(x, y, w, h), colour, level);
 }
 
 }  // namespace kv

@@ -12,9 +12,9 @@
 #include "engine/defaults.h"
 #include "engine/errors.h"
 #include "engine/linefile.h"
-#include "world/pictures.h"
 #include "world/game.h"
 #include "world/game_fixture.h"
+#include "world/pictures.h"
 
 namespace kv {
 namespace {
@@ -110,14 +110,14 @@ TEST_F(PictureTest, LoadPictureReadsEveryKindAndKeepsTheTargetOnFailure) {
 
   LoadPicture(g, "porta.bmp", target);
   EXPECT_EQ(Row(target.pic), (std::vector<std::string>{"0000FF", "0000FF", "0000FF", "0000FF",
-                                                        "FF00FF", "FF00FF", "FF00FF", "FF00FF"}));
+                                                       "FF00FF", "FF00FF", "FF00FF", "FF00FF"}));
   // A name with accents (Windows-1252 bytes, as the scripts write it).
   std::filesystem::copy_file(Path("porta.bmp"), Path("p\xF4rta.bmp"));
   target.pic.Clear();
   LoadPicture(g, "p\xF4rta.bmp", target);
   EXPECT_EQ(target.pic.Width(), 8);
   std::filesystem::remove(Path("p\xF4rta.bmp"));  // the toolkit cannot name it to clean up
-  LoadPicture(g, "anim.gif", target);  // the first of its two images
+  LoadPicture(g, "anim.gif", target);             // the first of its two images
   EXPECT_EQ(target.pic.Width(), 4);
   EXPECT_EQ(target.pic.Pixel(3, 3), kGreen);
 
@@ -140,8 +140,8 @@ TEST_F(PictureTest, LoadIntoPictureScreenDrawsBufferAndLeavesMagentaOut) {
   LoadPicture(g, "porta.png", g.d.Tela);
   EXPECT_TRUE(g.d.Tela.pic.Empty());  // the screen itself waits for the end of the run
   EXPECT_EQ(g.d.BufTela.Pixel(0, 0), kRed);
-  EXPECT_EQ(g.d.BufTela.Pixel(45, 25), kBlue);   // magenta window left out
-  EXPECT_EQ(g.d.BufTela.Pixel(100, 0), kBlue);   // beyond the picture
+  EXPECT_EQ(g.d.BufTela.Pixel(45, 25), kBlue);  // magenta window left out
+  EXPECT_EQ(g.d.BufTela.Pixel(100, 0), kBlue);  // beyond the picture
   const Canvas& shp = g.d.BufShp.pic;
   EXPECT_EQ(shp.image.format(), QImage::Format_RGB32);
   EXPECT_TRUE(shp.transparent);
@@ -193,7 +193,8 @@ TEST_F(PictureTest, DisplayInWebPageModeAddsALine) {
     const char* line;
     std::string page;
   } cases[] = {
-      {"display= porta.png,tel,10,20", "<img src=" + url + "porta.png width=100 height=50 border=0 >"},
+      {"display= porta.png,tel,10,20",
+       "<img src=" + url + "porta.png width=100 height=50 border=0 >"},
       {"display= porta.png,tel,,,70,x,left",
        "<img src=" + url + "porta.png width=70 height=x border=0 align=left>"},
       {"display= porta.png,tel,10,20,,,center",
@@ -328,7 +329,7 @@ TEST_F(PictureTest, GreyAndTint) {
       canvas->FillAll();
     }
     Line(c.line);
-    Canvas& canvas = Contains(c.line, "fnc") ? g.d.BufFunc
+    Canvas& canvas = Contains(c.line, "fnc")   ? g.d.BufFunc
                      : Contains(c.line, "pan") ? g.d.Imp.pic
                                                : g.d.BufTela;
     EXPECT_EQ(Hex(canvas.Pixel(0, 0)), Hex(c.after));

@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "engine/strings.h"
+#include "world/game.h"
 #include "world/links.h"
 #include "world/map.h"
-#include "world/pointer.h"
 #include "world/pictures.h"
-#include "world/game.h"
+#include "world/pointer.h"
 
 namespace kv {
 
@@ -61,8 +61,7 @@ int HotspotAt(const Game& g, Surface s, int x, int y) {
     // In 64 bits: a hotspot may lie anywhere a script put it.
     const long long left = static_cast<long long>(h.left) - t.offsetX;
     const long long top = static_cast<long long>(h.top) - t.offsetY;
-    if (h.active && x >= left && x <= left + h.width && y >= top && y <= top + h.height)
-      found = i;
+    if (h.active && x >= left && x <= left + h.width && y >= top && y <= top + h.height) found = i;
   }
   return found;
 }
@@ -70,8 +69,7 @@ int HotspotAt(const Game& g, Surface s, int x, int y) {
 void MouseMove(Game& g, Surface s, int x, int y) {
   Control& surface = ControlOf(g.d, s);
   g.hot.current = HotspotAt(g, s, x, y);
-  surface.cursor =
-      g.hot.current < 0 ? DefaultPointer(g, s) : g.hot.entries[g.hot.current].cursor;
+  surface.cursor = g.hot.current < 0 ? DefaultPointer(g, s) : g.hot.entries[g.hot.current].cursor;
 }
 
 void MousePress(Game& g, Surface s, int x, int y) {

@@ -59,8 +59,10 @@ void MakeScene(Canvas& scene, const QImage& background, bool masked) {
     QRgb* row = reinterpret_cast<QRgb*>(open.scanLine(y));
     const QRgb* back = reinterpret_cast<const QRgb*>(background.constScanLine(y));
     for (int x = 0; x < open.width(); ++x) {
-      if (!masked || (row[x] | 0xFF000000u) == kMagenta) row[x] = back[x] & 0x00FFFFFFu;
-      else row[x] |= 0xFF000000u;
+      if (!masked || (row[x] | 0xFF000000u) == kMagenta)
+        row[x] = back[x] & 0x00FFFFFFu;
+      else
+        row[x] |= 0xFF000000u;
     }
   }
   scene.image = std::move(open);
@@ -132,8 +134,10 @@ void Chuva(Call& c) {
   const std::string& what = c.A(1);
   if (Contains(what, ".bmp")) r.layer = what;
   if (what == "mask") {
-    if (c.Empty(2) || c.A(2) == "off") r.mask.clear();
-    else if (Contains(c.A(2), ".bmp")) r.mask = c.A(2);
+    if (c.Empty(2) || c.A(2) == "off")
+      r.mask.clear();
+    else if (Contains(c.A(2), ".bmp"))
+      r.mask = c.A(2);
   }
   if (what == "time") {
     r.interval = c.IntOr(2, 40);

@@ -98,7 +98,10 @@ TEST_F(RainTest, OnlyThePictureScreenModeKnowsTheRain) {
 }
 
 TEST_F(RainTest, StepAndIntervalFallBackWhenTheyAreNoNumbers) {
-  struct Case { const char* line; int step, interval; };
+  struct Case {
+    const char* line;
+    int step, interval;
+  };
   const Case cases[] = {
       {"chuva= wgotas,5", 5, 40},   {"chuva= wgotas,x", 20, 40}, {"chuva= wgotas", 20, 40},
       {"chuva= time,100", 20, 100}, {"chuva= time", 20, 40},     {"chuva= time,2.5", 20, 40},
@@ -143,9 +146,15 @@ TEST_F(RainTest, DropsFallByTheStepAndComeBackAtTheTop) {
 
 TEST_F(RainTest, AnyStepWrapsAroundTheScreen) {
   OneDrop("gotas.bmp", 10, 5);
-  struct Case { const char* step; int secondRow; };
+  struct Case {
+    const char* step;
+    int secondRow;
+  };
   const Case cases[] = {
-      {"0", 5},   {"-20", 265}, {"300", 25}, {"280", 5},
+      {"0", 5},
+      {"-20", 265},
+      {"300", 25},
+      {"280", 5},
       {"2147483647", static_cast<int>((5 + 2147483647LL) % 280)},
       {"-2147483648", static_cast<int>(((5 - 2147483648LL) % 280 + 280) % 280)},
   };
@@ -230,10 +239,14 @@ TEST_F(RainTest, ARunStopsTheRainAndShowsItsOwnScreen) {
 
 TEST_F(RainTest, AFileThatIsNoBitmapEndsTheRunWithoutStartingTheRain) {
   Bitmap("gotas.bmp", 670, 280, kDrop);
-  ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString(Path("png.bmp")), "PNG"));
-  struct Case { const char* layer; const char* mask; };
-  const Case cases[] = {{"nada.bmp", ""}, {"png.bmp", ""}, {"gotas.bmp", "nada.bmp"},
-                        {"gotas.bmp", "png.bmp"}};
+  ASSERT_TRUE(
+      QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString(Path("png.bmp")), "PNG"));
+  struct Case {
+    const char* layer;
+    const char* mask;
+  };
+  const Case cases[] = {
+      {"nada.bmp", ""}, {"png.bmp", ""}, {"gotas.bmp", "nada.bmp"}, {"gotas.bmp", "png.bmp"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.layer) + " " + c.mask);
     gTrace.clear();

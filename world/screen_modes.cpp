@@ -3,12 +3,12 @@
 #include "world/screen_modes.h"
 
 #include "engine/errors.h"
+#include "screens/colours.h"
 #include "screens/limits.h"
 #include "world/definitions_layout.h"
+#include "world/game.h"
 #include "world/links.h"
 #include "world/webpage.h"
-#include "world/game.h"
-#include "screens/colours.h"
 
 namespace kv {
 
@@ -194,8 +194,8 @@ void RetMode(Call& c) { ShowModePage(G(c)); }
 void ClearTotal(Call& c) { ClearAllScreens(G(c)); }
 
 const Command kScreenModeCommands[] = {
-    {"modo=", Modo},       {"setmode=", Modo},       {"retmode", RetMode},
-    {"retmodo", RetMode},  {"cleartotal", ClearTotal},
+    {"modo=", Modo},      {"setmode=", Modo},         {"retmode", RetMode},
+    {"retmodo", RetMode}, {"cleartotal", ClearTotal},
 };
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include "world/screen_modes.h"
 
 #include "screens/colours.h"
+#include "world/game_fixture.h"
 #include "world/links.h"
 #include "world/webpage.h"
 #include "world/window_frame.h"
-#include "world/game_fixture.h"
 
 namespace kv {
 namespace {
@@ -218,8 +218,8 @@ TEST_F(Layout, FailuresEndTheRunAfterTheStepsAlreadyDone) {
     const char* next;  // a line that must not run
   };
   const Case cases[] = {
-      {"telacorfnd= 12345G", "telafntnome= x"}, {"telacortxt=", "telafntnome= x"},
-      {"telafntalt= big", "telafntnome= x"},    {"defmsg= ,10,abc", "telafntnome= x"},
+      {"telacorfnd= 12345G", "telafntnome= x"},  {"telacortxt=", "telafntnome= x"},
+      {"telafntalt= big", "telafntnome= x"},     {"defmsg= ,10,abc", "telafntnome= x"},
       {"deftela= ,,,,,,,XYZ", "telafntnome= x"}, {"defweb= wide", "telafntnome= x"},
   };
   for (const Case& c : cases) {

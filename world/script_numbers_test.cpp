@@ -91,8 +91,10 @@ TEST_F(ScriptNumbers, ExtremeNumbersNeitherOverflowNorDrawOutsideAPicture) {
       {"1", {"cinza= fnc,FF0000," + kMax + "," + kMax + "," + kMax + "," + kMin}, false},
       {"1", {"hud= q.bmp", "hud= " + kMin + "," + kMax, "hud= on"}, false},
       {"1", {"showobj= chave,shp,tel," + kMax + "," + kMax + "," + kMax + "," + kMax}, false},
-      {"1", {"showobj= chave,tit,tel," + kMin + "," + kMin + "," + kMax + "," + kMax + "," + kMax +
-             ",FF0000"}, false},
+      {"1",
+       {"showobj= chave,tit,tel," + kMin + "," + kMin + "," + kMax + "," + kMax + "," + kMax +
+        ",FF0000"},
+       false},
       {"1",
        {"dispobj= jog,fnc," + kMax + "," + kMax + "," + kMax + "," + kMax + "," + kMin},
        false},

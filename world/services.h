@@ -21,11 +21,13 @@ class Desktop {
   // An error the player must see; `where` is the script line it came from
   // ("SCRIPT:LINE: TEXT"), empty when it came from no line.
   virtual void ShowError(const std::string& text, const std::string& where) {
-    (void)text; (void)where;
+    (void)text;
+    (void)where;
   }
   // Opens a file or address with the system's default handler.
   virtual void OpenDocument(const std::string& target, const std::string& params) {
-    (void)target; (void)params;
+    (void)target;
+    (void)params;
   }
   virtual void Beep() {}
 };
@@ -38,7 +40,8 @@ class Timers {
   // Starts a timer that calls `fire` every `intervalMs` milliseconds and
   // returns its number (0 when none was started).
   virtual int Start(int intervalMs, std::function<void()> fire) {
-    (void)intervalMs; (void)fire;
+    (void)intervalMs;
+    (void)fire;
     return 0;
   }
   virtual void Stop(int timer) { (void)timer; }

@@ -31,10 +31,14 @@ void PlaySndCommand(Call& c) {
   const std::string& name = c.A(1);
   if (name.empty()) return;
   const std::string& mode = c.A(2);
-  if (mode.empty()) PlaySoundNamed(g, name, SoundMode::Once);
-  else if (mode == "off") PlaySoundNamed(g, name, SoundMode::Wait);
-  else if (mode == "on") PlaySoundNamed(g, name, SoundMode::Loop);
-  else if (mode == "stop" && SoundOn(g)) g.audio()->StopSound();
+  if (mode.empty())
+    PlaySoundNamed(g, name, SoundMode::Once);
+  else if (mode == "off")
+    PlaySoundNamed(g, name, SoundMode::Wait);
+  else if (mode == "on")
+    PlaySoundNamed(g, name, SoundMode::Loop);
+  else if (mode == "stop" && SoundOn(g))
+    g.audio()->StopSound();
   g.DeliverPendingEvents();
 }
 

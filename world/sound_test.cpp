@@ -23,7 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-
 // Traces every request into the fixture's trace (with the alerts and
 // errors of the desktop), then hands it to the real sound system.
 class TracedAudio : public Audio {
@@ -87,7 +86,10 @@ class SoundTest : public GameTest {
 // --- playsnd -------------------------------------------------------------------
 
 TEST_F(SoundTest, PlaysndModes) {
-  const struct { const char* line; Lines trace; } cases[] = {
+  const struct {
+    const char* line;
+    Lines trace;
+  } cases[] = {
       {"playsnd sino.wav", {"sound sino.wav once"}},
       {"playsnd sino.wav,off", {"sound sino.wav wait"}},
       {"playsnd sino.wav,on", {"sound sino.wav loop"}},
@@ -156,7 +158,10 @@ TEST_F(SoundTest, LongNameIsCutAt79Characters) {
   Write(name79, testing::ToneWav(0.05));
   const std::string name80 = std::string(76, 'b') + ".wav";
   Write(name80, testing::ToneWav(0.05));
-  const struct { std::string line; Lines trace; } cases[] = {
+  const struct {
+    std::string line;
+    Lines trace;
+  } cases[] = {
       {"playsnd " + name79, {"sound " + name79 + " once"}},
       {"playsnd " + name79 + "xyz,on", {"sound " + name79 + " loop"}},
       // A file whose whole name is longer is never found.
@@ -180,17 +185,21 @@ TEST_F(SoundTest, MusicReplacesMusicAndStartsAtTheNormalLevel) {
   RunLines({"play outra.wav", "playmusica musica.wav"});
   EXPECT_NEAR(Mix_MusicDuration(nullptr), 3.0, 0.05);
   EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
-  EXPECT_EQ(Trace(), (Lines{"music musica.wav", "volume 0", "music outra.wav", "music musica.wav"}));
+  EXPECT_EQ(Trace(),
+            (Lines{"music musica.wav", "volume 0", "music outra.wav", "music musica.wav"}));
 }
 
 TEST_F(SoundTest, VolumeLevels) {
   RunLines({"playmusica musica.wav"});
-  const struct { const char* line; int asked, mixer; } cases[] = {
+  const struct {
+    const char* line;
+    int asked, mixer;
+  } cases[] = {
       {"volume= 500", 500, 64},
       {"volume= 1000", 1000, MIX_MAX_VOLUME},
       {"volume= 5000", 5000, MIX_MAX_VOLUME},  // above normal: full level
       {"volume= -20", -20, 0},
-      {"volume= alto", 0, 0},                  // no number: silence
+      {"volume= alto", 0, 0},  // no number: silence
       {"volume= 250", 250, 32},
       {"volume=", 0, 0},
   };
@@ -243,14 +252,18 @@ TEST_F(SoundTest, ButtonsAndKeysClick) {
   ButtonPressClick(g);
   ButtonReleaseClick(g);
   g.Act([this] { InputKeyDown(g); });
-  EXPECT_EQ(Trace(), (Lines{"sound clk0a.wav once", "sound clk0b.wav once", "sound clk3.wav once"}));
+  EXPECT_EQ(Trace(),
+            (Lines{"sound clk0a.wav once", "sound clk0b.wav once", "sound clk3.wav once"}));
 }
 
 TEST_F(SoundTest, MutedSoundAndMusicAskNothing) {
   const std::initializer_list<std::string> script = {
-      "playsnd sino.wav",     "playsnd falta.wav,on", "playmusica falta.mp3",
-      "playmusica musica.wav", "volume= 300",         "reg= 1,fim"};
-  const struct { bool sound, music; Lines trace; } cases[] = {
+      "playsnd sino.wav",      "playsnd falta.wav,on", "playmusica falta.mp3",
+      "playmusica musica.wav", "volume= 300",          "reg= 1,fim"};
+  const struct {
+    bool sound, music;
+    Lines trace;
+  } cases[] = {
       {false, true, {"music falta.mp3"}},
       {true, false, {"sound sino.wav once", "sound falta.wav loop", "beep", "sound clk3.wav once"}},
       {false, false, {}},

@@ -4,21 +4,25 @@
 
 #include "engine/errors.h"
 #include "engine/executor.h"
-#include "world/screen_modes.h"
-#include "world/webpage.h"
-#include "world/game.h"
-#include "world/parser.h"
 #include "screens/colours.h"
 #include "screens/limits.h"
+#include "world/game.h"
+#include "world/parser.h"
+#include "world/screen_modes.h"
+#include "world/webpage.h"
 
 namespace kv {
 
 void WriteText(Game& g, const std::string& text) {
   const std::string& mode = g.s.mode;
-  if (mode == "0") Typewrite(g, text);
-  else if (mode == "1") g.d.Msg.text += text;
-  else if (mode == "2") g.s.webTxt.push_back(text);
-  else if (mode == "3") g.s.memo3.push_back(text);
+  if (mode == "0")
+    Typewrite(g, text);
+  else if (mode == "1")
+    g.d.Msg.text += text;
+  else if (mode == "2")
+    g.s.webTxt.push_back(text);
+  else if (mode == "3")
+    g.s.memo3.push_back(text);
 }
 
 void Typewrite(Game& g, const std::string& text) {
@@ -92,17 +96,23 @@ void MsgSet(Call& c) {
 void ClearMsg(Call& c) {
   Game& g = G(c);
   const std::string& mode = c.s.mode;
-  if (mode == "0") g.d.MsgMd0.text.clear();
-  else if (mode == "1") g.d.Msg.text.clear();
-  else if (mode == "2") BeginPage(g);
+  if (mode == "0")
+    g.d.MsgMd0.text.clear();
+  else if (mode == "1")
+    g.d.Msg.text.clear();
+  else if (mode == "2")
+    BeginPage(g);
 }
 
 void LineFeed(Call& c) {
   Game& g = G(c);
   const std::string& mode = c.s.mode;
-  if (mode == "0") Typewrite(g, "\r\n");
-  else if (mode == "1") g.d.Msg.text += "\r\n";
-  else if (mode == "2") AddPageBreak(g);
+  if (mode == "0")
+    Typewrite(g, "\r\n");
+  else if (mode == "1")
+    g.d.Msg.text += "\r\n";
+  else if (mode == "2")
+    AddPageBreak(g);
 }
 
 // --- Font and colours --------------------------------------------------------

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/executor.h"
-#include "world/screen_modes.h"
-#include "world/game.h"
-#include "world/text.h"
 #include "screens/colours.h"
 #include "screens/limits.h"
+#include "world/game.h"
+#include "world/screen_modes.h"
+#include "world/text.h"
 
 namespace kv {
 
@@ -69,20 +69,28 @@ std::vector<std::string> CutWords(const std::string& text) {
 
 int SurfaceWidth(Game& g, Surface surface) {
   switch (surface) {
-    case Surface::Tel: return g.d.BufTela.Width();
-    case Surface::Fnc: return g.d.BufFunc.Width();
-    case Surface::Pan: return g.d.Imp.width;
-    case Surface::Md3: break;
+    case Surface::Tel:
+      return g.d.BufTela.Width();
+    case Surface::Fnc:
+      return g.d.BufFunc.Width();
+    case Surface::Pan:
+      return g.d.Imp.width;
+    case Surface::Md3:
+      break;
   }
   return g.d.TelMod3.width;
 }
 
 int SurfaceHeight(Game& g, Surface surface) {
   switch (surface) {
-    case Surface::Tel: return g.d.BufTela.Height();
-    case Surface::Fnc: return g.d.BufFunc.Height();
-    case Surface::Pan: return g.d.Imp.height;
-    case Surface::Md3: break;
+    case Surface::Tel:
+      return g.d.BufTela.Height();
+    case Surface::Fnc:
+      return g.d.BufFunc.Height();
+    case Surface::Pan:
+      return g.d.Imp.height;
+    case Surface::Md3:
+      break;
   }
   return g.d.TelMod3.height;
 }
@@ -138,9 +146,7 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
   ColourFromText(background);
 
   auto canvasBottom = [&g] { return static_cast<long long>(g.d.TelMod3.height); };
-  auto grow = [&g, &ts](long long height) {
-    GrowCanvas(g, height, ColourFromText(ts.background));
-  };
+  auto grow = [&g, &ts](long long height) { GrowCanvas(g, height, ColourFromText(ts.background)); };
   if (t.canvas3 && static_cast<long long>(y) + h > canvasBottom())
     grow(static_cast<long long>(y) + h);
 
@@ -178,13 +184,15 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
   std::vector<Placed> placed;
   long long xo = 0, yo = 0;
   long long height = canvasBottom();
-  long long tooLarge = -1;        // a growth beyond any surface, and where
-  bool tooLargeAtDraw = false;    // after the word's link was registered
+  long long tooLarge = -1;      // a growth beyond any surface, and where
+  bool tooLargeAtDraw = false;  // after the word's link was registered
   const Canvas& canvas = g.d.TelMod3.pic;
   const int canvasWidth = canvas.Empty() ? g.d.TelMod3.width : canvas.Width();
-  auto growTo = [&](long long h) {
-    if (SurfaceSizeAllowed(canvasWidth, h)) height = h;
-    else tooLarge = h;
+  auto growTo = [&](long long newHeight) {
+    if (SurfaceSizeAllowed(canvasWidth, newHeight))
+      height = newHeight;
+    else
+      tooLarge = newHeight;
     return tooLarge < 0;
   };
   for (std::string& word : CutWords(text)) {

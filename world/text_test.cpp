@@ -5,11 +5,11 @@
 
 #include "engine/defaults.h"
 #include "engine/errors.h"
-#include "world/screen_modes.h"
-#include "world/webpage.h"
 #include "world/game.h"
 #include "world/game_fixture.h"
+#include "world/screen_modes.h"
 #include "world/text.h"
+#include "world/webpage.h"
 
 namespace kv {
 namespace {
@@ -32,7 +32,6 @@ struct TextTest : GameTest {
     g.d.Imp.pic.SetSize(900, 420);
     for (Canvas* c : {&g.d.TelMod3.pic, &g.d.BufTela, &g.d.BufFunc, &g.d.Imp.pic}) c->FillAll();
   }
-
 
   // The text form of "display=" with its arguments, written in UTF-8.
   void DisplayLine(const std::vector<std::string>& args) {
@@ -78,14 +77,35 @@ TEST_F(TextTest, EachModeWritesItsOwnMessageArea) {
     std::vector<std::string> memo3;
   };
   const Case cases[] = {
-      {"0", {"'Ol\xC3\xA1\xC2\xA7mundo'", "msg+ mais, texto"}, "", "Ol\xE1\r\nmundomais, texto", {}, {}},
+      {"0",
+       {"'Ol\xC3\xA1\xC2\xA7mundo'", "msg+ mais, texto"},
+       "",
+       "Ol\xE1\r\nmundomais, texto",
+       {},
+       {}},
       {"1", {"'um '", "'dois'", "lf", "msg+ tr^s"}, "um dois\r\ntr,s", "", {}, {}},
       {"1", {"'velho'", "msg="}, "", "", {}, {}},
       {"1", {"'velho'", "msg= novo~texto"}, "novo texto", "", {}, {}},
       {"0", {"'abc'", "msg= def", "lf"}, "", "abcdef\r\n", {}, {}},
       {"0", {"'abc'", "clearmsg", "'x'"}, "", "x", {}, {}},
-      {"2", {"'a\xC2\xA7" "b'", "msg= c~d", "lf", "msg+ e"}, "", "", {"a<br>b", "c&nbsp;d", "<br>", "e"}, {}},
-      {"3", {"'um\xC2\xA7" "dois'", "msg+ nada", "lf", "clearmsg", "'tres'"}, "", "", {}, {"um\xA7" "dois", "tres"}},
+      {"2",
+       {"'a\xC2\xA7"
+        "b'",
+        "msg= c~d", "lf", "msg+ e"},
+       "",
+       "",
+       {"a<br>b", "c&nbsp;d", "<br>", "e"},
+       {}},
+      {"3",
+       {"'um\xC2\xA7"
+        "dois'",
+        "msg+ nada", "lf", "clearmsg", "'tres'"},
+       "",
+       "",
+       {},
+       {"um\xA7"
+        "dois",
+        "tres"}},
       {"3", {"'um'", "cleartxt", "'dois'"}, "", "", {}, {"dois"}},
   };
   for (const Case& k : cases) {
@@ -137,8 +157,8 @@ TEST_F(TextTest, TypewriteShowsEachCharacterBeforeItsPause) {
   g.d.focus = "MsgMd0";
   g.d.Input.visible = true;
   Typewrite(g, "ab");
-  const std::vector<std::string> expected = {"sync:>", "events", "sync:>a", "pause:9",
-                                             "sync:>ab", "pause:9"};
+  const std::vector<std::string> expected = {"sync:>",  "events",   "sync:>a",
+                                             "pause:9", "sync:>ab", "pause:9"};
   EXPECT_EQ(view.log, expected);
   EXPECT_EQ(g.d.focus, "Input");
 
@@ -175,7 +195,10 @@ TEST_F(TextTest, FontColourAndPositionCommands) {
   Line("fntsize= 30");
   EXPECT_EQ(ts.fontSize, 30);
 
-  struct Sty { const char* letters; bool b, i, u; };
+  struct Sty {
+    const char* letters;
+    bool b, i, u;
+  };
   for (const Sty& k : {Sty{"bIU", false, true, true}, Sty{"B", true, false, false},
                        Sty{"BIU", true, true, true}, Sty{"", false, false, false}}) {
     Line(std::string("fntsty= ") + k.letters);
@@ -238,7 +261,12 @@ TEST_F(TextTest, WordsWrapAtTheBoxWidth) {
   const std::string first = "MMMMM ", second = "MMMMM";
   ASSERT_LE(Width(first), 100);
   ASSERT_GT(Width(first) + Width(second), 100);
-  struct Case { int width; std::string text; int lines; bool firstLineInk; };
+  struct Case {
+    int width;
+    std::string text;
+    int lines;
+    bool firstLineInk;
+  };
   const int both = Width(first) + Width(second);
   const Case cases[] = {
       {100, first + second, 2, true},
@@ -299,8 +327,7 @@ TEST_F(TextTest, LinksAreColouredUnderlinedAndClickable) {
   g.s.text.linkColour = "FF0000";
   g.s.text.visitedColour = "0000FF";
   g.s.text.textColour = "FFFFFF";
-  DrawTextBox(g, "Veja a @porta velha|porta|.", "", "", "0", 10, 30, 600, 100, 16,
-              Surface::Md3);
+  DrawTextBox(g, "Veja a @porta velha|porta|.", "", "", "0", 10, 30, 600, 100, 16, Surface::Md3);
   const Hotspot& h = g.hot.entries[60];
   const int left = 10 + Width("Veja ") + Width("a ");
   const int width = Width("porta velha");
@@ -332,7 +359,10 @@ TEST_F(TextTest, LinksAreColouredUnderlinedAndClickable) {
   DrawTextBox(g, "@Sair|x|sair", "", "", "0", 0, 0, 600, 100, 16, Surface::Md3);
   EXPECT_EQ(open, g.d.TelMod3.pic.image);
 
-  struct Case { const char* text; std::vector<std::string> targets; };
+  struct Case {
+    const char* text;
+    std::vector<std::string> targets;
+  };
   const Case cases[] = {
       {"Fim. @Sair|sair|", {"sair"}},
       {"@a b|um| @c|dois|", {"um", "dois"}},
@@ -436,7 +466,11 @@ TEST_F(TextTest, BoxCommandDefaults) {
 // --- "display=" with a text ----------------------------------------------------------
 
 TEST_F(TextTest, DisplayTextDrawsOnTheNamedSurface) {
-  struct Case { const char* mode; const char* surface; const Canvas* drawn; };
+  struct Case {
+    const char* mode;
+    const char* surface;
+    const Canvas* drawn;
+  };
   const Case cases[] = {
       {"1", "tel", &g.d.BufTela}, {"3", "tel", &g.d.TelMod3.pic}, {"0", "tel", nullptr},
       {"2", "fnc", &g.d.BufFunc}, {"0", "pan", &g.d.Imp.pic},     {"1", "xyz", nullptr},

@@ -112,8 +112,8 @@ void btDEGClick(Game& g) {
   if (!FileExists(package)) return;
   // Only a package signed by the game's publisher is handed over; a bad one
   // is removed, so that no later download hands it over again.
-  const PackageCheck check = CheckPackage(package, g.s.ProgramPath(kUpdateSignature),
-                                          g.shell.settings.updateKey);
+  const PackageCheck check =
+      CheckPackage(package, g.s.ProgramPath(kUpdateSignature), g.shell.settings.updateKey);
   if (check != PackageCheck::Valid) {
     RemoveFile(package);
     RemoveFile(g.s.ProgramPath(kUpdateSignature));

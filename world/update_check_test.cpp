@@ -26,14 +26,21 @@ class UpdateTest : public OnlineTest {
   std::string Handover() const {
     return "open " + g.s.ProgramPath("novaxe") + "kv7x2q9 kelvoria kelvoria.zpp";
   }
-  void Check() { Act([&] { btAtualClick(g); }); }
-  void Download() { Act([&] { btDEGClick(g); }); }
+  void Check() {
+    Act([&] { btAtualClick(g); });
+  }
+  void Download() {
+    Act([&] { btDEGClick(g); });
+  }
 
   KeyPair key;
 };
 
 TEST_F(UpdateTest, EveryOtherVersionTextIsOfferedAsNew) {
-  struct Case { std::string line0; bool offered; } cases[] = {
+  struct Case {
+    std::string line0;
+    bool offered;
+  } cases[] = {
       {"1.0h", true}, {"1.0f", true}, {"1.0G", true}, {"1.0g ", true}, {"1.0g", false},
   };
   for (const Case& c : cases) {
@@ -42,7 +49,7 @@ TEST_F(UpdateTest, EveryOtherVersionTextIsOfferedAsNew) {
     Check();
     const Display& d = g.d;
     EXPECT_EQ(d.lbAviso.text, c.line0 + (c.offered ? " - tem novidades no jogo!!!"
-                                                    : " n\xE3o precisa ser atualizado!"));
+                                                   : " n\xE3o precisa ser atualizado!"));
     EXPECT_EQ(d.btDEG.visible, c.offered);
     EXPECT_EQ(d.lbDEG.visible, c.offered);
     if (c.offered) {
@@ -60,7 +67,10 @@ TEST_F(UpdateTest, AVersionFileThatCannotBeReadShowsTheDownloadError) {
   Version("1.0h\r\nkelvoria.zpp\r\n");
   Check();
   ASSERT_TRUE(g.d.btDEG.visible);
-  struct Case { const char* what; std::function<void()> serve; } cases[] = {
+  struct Case {
+    const char* what;
+    std::function<void()> serve;
+  } cases[] = {
       {"missing", [&] { server.Remove("kvr2023/vrskvr.txt"); }},
       {"server error", [&] { server.Misbehave("kvr2023/vrskvr.txt", Kind::Status, 500); }},
       {"no lines", [&] { Version(""); }},
@@ -103,11 +113,11 @@ TEST_F(UpdateTest, TheDownloadFetchesTheListAndKeepsTheVersionFileAsChecked) {
   rec.onEvents = nullptr;
 
   EXPECT_EQ(Net(), (Lines{"kvr2023/a.scx 200", "kvr2023/kelvoria.ini 200", "kvr2023/b.png 200"}));
-  EXPECT_EQ(seen, (Lines{"0/3 FF0000 Baixando pacote de novidades...",
-                         "1/3 00FF00 Downloading a.scx", "1/3 00FF00 Downloading a.scx",
-                         "2/3 00FF00 Downloading kelvoria.ini", "2/3 00FF00 Downloading kelvoria.ini",
-                         "3/3 00FF00 Downloading b.png", "3/3 00FF00 Downloading b.png",
-                         "3/3 800000 Download completo!"}));
+  EXPECT_EQ(seen,
+            (Lines{"0/3 FF0000 Baixando pacote de novidades...", "1/3 00FF00 Downloading a.scx",
+                   "1/3 00FF00 Downloading a.scx", "2/3 00FF00 Downloading kelvoria.ini",
+                   "2/3 00FF00 Downloading kelvoria.ini", "3/3 00FF00 Downloading b.png",
+                   "3/3 00FF00 Downloading b.png", "3/3 800000 Download completo!"}));
   EXPECT_EQ(ReadAll(Path("a.scx")), "'a'\r\n");
   EXPECT_EQ(ReadAll(Path("b.png")), "png");
   EXPECT_EQ(ReadAll(Path("vrskvr.txt")), checked);

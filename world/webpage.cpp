@@ -7,8 +7,7 @@ namespace kv {
 namespace {
 
 const std::string kQuote = "\"";
-const std::string kCompatible =
-    "<meta http-equiv=\"X-UA-Compatible\" content=\"ie=edge\">";
+const std::string kCompatible = "<meta http-equiv=\"X-UA-Compatible\" content=\"ie=edge\">";
 
 std::string ScriptLink(const std::string& target) { return "<a href=Scp=" + target + ">"; }
 
@@ -19,8 +18,10 @@ std::string Image(const Game& g, const std::string& name) {
 // "left" and "right" become an attribute of the picture; "center" puts the
 // picture in a centred block. The tag is closed here.
 std::string Aligned(std::string line, const std::string& align) {
-  if (align == "left" || align == "right") line += "align=" + align;
-  else if (align == "center") line = "<div align=center>" + line + "></div";
+  if (align == "left" || align == "right")
+    line += "align=" + align;
+  else if (align == "center")
+    line = "<div align=center>" + line + "></div";
   return line + ">";
 }
 
@@ -58,8 +59,8 @@ void BeginPage(Game& g) {
 }
 
 std::string EmptyPageHtml(const GameSession& s, const std::string& colour) {
-  return "<!DOCTYPE html><head><title>Orbelin: " + s.Def(def::GameName) + "</title>" +
-         kCompatible + "</head>" + "<body  bgcolor=" + colour +
+  return "<!DOCTYPE html><head><title>Orbelin: " + s.Def(def::GameName) + "</title>" + kCompatible +
+         "</head>" + "<body  bgcolor=" + colour +
          " text=#FFFF00 link=#FFFF00 vlink=#FFFF00 alink=#FFFF00 leftmargin=0 topmargin=0 "
          "marginwidth=0 marginheight=0 >" +
          "</body>" + "</html>";
@@ -136,8 +137,8 @@ void AddPageObjectDescription(Game& g, const std::string& description) {
 
 void AddPageObjectPicture(Game& g, const std::string& picture, int width, int height,
                           const std::string& align) {
-  std::string line = Image(g, picture) + " width=" + IntText(width) +
-                     " height=" + IntText(height) + " border=0 ";
+  std::string line =
+      Image(g, picture) + " width=" + IntText(width) + " height=" + IntText(height) + " border=0 ";
   if (!align.empty()) line += "align=" + align;
   Add(g, line + ">");
 }

@@ -266,13 +266,14 @@ TEST_F(WebLinkTest, AddressesThatAreNoScriptLinkRunNothing) {
 }
 
 TEST_F(WebLinkTest, OutsideAddressesGoToTheBrowserAndRunNothing) {
-  for (const char* address : {"http://exemplo.org/Scp=posic3", "https://exemplo.org/farol",
-                              "HTTPS://EXEMPLO.ORG/"}) {
+  for (const char* address :
+       {"http://exemplo.org/Scp=posic3", "https://exemplo.org/farol", "HTTPS://EXEMPLO.ORG/"}) {
     Follow(address);
     EXPECT_EQ(g.s.regs[10], "nada") << address;
   }
-  EXPECT_EQ(TraceOf("open"), (Lines{"open http://exemplo.org/Scp=posic3",
-                                    "open https://exemplo.org/farol", "open HTTPS://EXEMPLO.ORG/"}));
+  EXPECT_EQ(TraceOf("open"),
+            (Lines{"open http://exemplo.org/Scp=posic3", "open https://exemplo.org/farol",
+                   "open HTTPS://EXEMPLO.ORG/"}));
 }
 
 TEST_F(WebLinkTest, ALinkFollowedDuringARunRunsAfterIt) {

@@ -1,24 +1,26 @@
 // The frame around the game: the window's shape, the design pictures,
 // dragging the window, the exit button and the opening screen's links. Model
 // side only; the window (shell/) calls these from its events.
+#include "world/window_frame.h"
 #include "engine/strings.h"
 #include "screens/shape.h"
-#include "world/pointer.h"
-#include "world/pictures.h"
 #include "world/game.h"
+#include "world/pictures.h"
+#include "world/pointer.h"
 #include "world/sound.h"
-#include "world/window_frame.h"
 
 namespace kv {
 
 void LoadDesignPictures(Game& g) {
   Display& d = g.d;
   const Settings& st = g.shell.settings;
-  struct { Control& c; std::string file; } pictures[] = {
-      {d.Imp, "painel.png"},       {d.TelAber, "abertura.jpg"}, {d.Image1, "logo.png"},
-      {d.Image2, "selo.gif"},      {d.Image3, "outros.png"},    {d.Image4, "motor.png"},
-      {d.Image5, "jogo.png"},      {d.Image6, "pix-ajuda.png"}, {d.Image7, st.payPicture},
-      {d.Image9, "pix-fim.jpg"}};
+  struct {
+    Control& c;
+    std::string file;
+  } pictures[] = {{d.Imp, "painel.png"},    {d.TelAber, "abertura.jpg"}, {d.Image1, "logo.png"},
+                  {d.Image2, "selo.gif"},   {d.Image3, "outros.png"},    {d.Image4, "motor.png"},
+                  {d.Image5, "jogo.png"},   {d.Image6, "pix-ajuda.png"}, {d.Image7, st.payPicture},
+                  {d.Image9, "pix-fim.jpg"}};
   for (auto& p : pictures) {
     // A missing or damaged design picture leaves its control empty (the
     // loader logs a missing file); the game goes on.
@@ -88,10 +90,14 @@ void ExitButtonRelease(Game& g) {
 void OpeningLinkClick(Game& g, const std::string& control) {
   const Settings& st = g.shell.settings;
   const std::string* address = nullptr;
-  if (control == "Image1") address = &st.homePage;
-  else if (control == "Image3") address = &st.productsPage;
-  else if (control == "Image4") address = &st.enginePage;
-  else if (control == "Image5") address = &st.gamePage;
+  if (control == "Image1")
+    address = &st.homePage;
+  else if (control == "Image3")
+    address = &st.productsPage;
+  else if (control == "Image4")
+    address = &st.enginePage;
+  else if (control == "Image5")
+    address = &st.gamePage;
   if (address && !address->empty()) g.desktop()->OpenDocument(*address, "");
 }
 

@@ -14,10 +14,10 @@ class Game;
 struct ShellState {
   Settings settings;
   std::string exitPicture = "bot1.bmp";  // btFim's picture name
-  bool playStarted = false;  // the opening screen is left once per run
-  bool gameLoaded = false;   // LoadGame has read the game's files
-  bool destroyed = false;    // the exit save has run
-  bool activated = false;    // the window's first activation has come
+  bool playStarted = false;              // the opening screen is left once per run
+  bool gameLoaded = false;               // LoadGame has read the game's files
+  bool destroyed = false;                // the exit save has run
+  bool activated = false;                // the window's first activation has come
   bool dragging = false;
   int dragX = 0, dragY = 0;  // press point within the dragged control
 };

@@ -100,7 +100,7 @@ TEST_F(Shell, OpeningLinksOpenTheirSettingsAddresses) {
   g.shell.settings.gamePage = "https://exemplo.test/jogo";
   for (const char* c : {"Image1", "Image2", "Image5", "Label1"}) OpeningLinkClick(g, c);
   EXPECT_EQ(calls(), (std::vector<std::string>{"open https://exemplo.test/",
-                                                  "open https://exemplo.test/jogo"}));
+                                               "open https://exemplo.test/jogo"}));
 }
 
 class CountingView : public View {
@@ -128,8 +128,8 @@ TEST(ShapeWindow, FollowsThePictureAsShownAtTheControlSize) {
   EXPECT_EQ(view.shapes, 1);
   EXPECT_EQ(g.d.Abok0.width, 8);
   EXPECT_EQ(g.d.Abok0.height, 4);
-  const std::vector<QRect> expected = {QRect(2, 0, 6, 1), QRect(2, 1, 6, 1),
-                                       QRect(0, 2, 4, 1), QRect(0, 3, 4, 1)};
+  const std::vector<QRect> expected = {QRect(2, 0, 6, 1), QRect(2, 1, 6, 1), QRect(0, 2, 4, 1),
+                                       QRect(0, 3, 4, 1)};
   EXPECT_EQ(g.d.windowRegion, expected);
 }
 

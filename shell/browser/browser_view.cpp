@@ -2,6 +2,7 @@
 // the first time a web page is shown (shell/browser.h).
 #include <unistd.h>
 
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebEnginePage>
@@ -9,7 +10,6 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include "shell/browser.h"
 
@@ -78,7 +78,10 @@ class Page : public QWebEnginePage {
   // must not happen inside the engine's own handling of this request.
   void Report(const QString& address) {
     QMetaObject::invokeMethod(
-        this, [this, address] { if (owner_.onLinkFollowed) owner_.onLinkFollowed(address); },
+        this,
+        [this, address] {
+          if (owner_.onLinkFollowed) owner_.onLinkFollowed(address);
+        },
         Qt::QueuedConnection);
   }
   BrowserView& owner_;
@@ -107,9 +110,7 @@ class View : public BrowserView {
   }
 
   QWidget* Widget() override { return view_; }
-  QWidget* InputWidget() override {
-    return view_->focusProxy() ? view_->focusProxy() : view_;
-  }
+  QWidget* InputWidget() override { return view_->focusProxy() ? view_->focusProxy() : view_; }
   void Load(const QUrl& url) override {
     Asked();
     view_->load(url);
@@ -155,6 +156,9 @@ class View : public BrowserView {
 
 }  // namespace kv
 
+// The module's one entry, found by its name (kMakeBrowserView).
+extern "C" __attribute__((visibility("default"))) kv::BrowserView* kvMakeBrowserView(
+    QWidget* parent);
 extern "C" __attribute__((visibility("default"))) kv::BrowserView* kvMakeBrowserView(
     QWidget* parent) {
   static bool started = false;

@@ -72,7 +72,10 @@ bool SaveGif(const QImage& src, const std::string& path) {
     }
   palette.resize(256, 0xFF000000);
   std::string out = "GIF89a";
-  auto u16 = [&out](int v) { out += char(v & 0xFF); out += char((v >> 8) & 0xFF); };
+  auto u16 = [&out](int v) {
+    out += char(v & 0xFF);
+    out += char((v >> 8) & 0xFF);
+  };
   u16(img.width());
   u16(img.height());
   out += char(0xF7);  // global table of 256 colours
@@ -105,10 +108,16 @@ bool SaveGif(const QImage& src, const std::string& path) {
   put(clear);
   int prefix = -1;
   for (uint8_t p : pixels) {
-    if (prefix < 0) { prefix = p; continue; }
+    if (prefix < 0) {
+      prefix = p;
+      continue;
+    }
     const uint32_t key = static_cast<uint32_t>(prefix) << 8 | p;
     auto it = dict.find(key);
-    if (it != dict.end()) { prefix = it->second; continue; }
+    if (it != dict.end()) {
+      prefix = it->second;
+      continue;
+    }
     put(prefix);
     if (next < 4096) {
       dict.emplace(key, next++);
@@ -140,8 +149,13 @@ bool SaveGif(const QImage& src, const std::string& path) {
 // 16-bit mono PCM.
 bool SaveWav(const std::vector<int16_t>& samples, const std::string& path, uint32_t rate = 11025) {
   std::string out;
-  auto u32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF); };
-  auto u16 = [&out](uint16_t v) { out += char(v & 0xFF); out += char(v >> 8); };
+  auto u32 = [&out](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
+  };
+  auto u16 = [&out](uint16_t v) {
+    out += char(v & 0xFF);
+    out += char(v >> 8);
+  };
   const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
   out += "RIFF";
   u32(36 + bytes);
@@ -221,9 +235,10 @@ std::vector<int16_t> MatchStrike() {
     const double t = double(i) / rate, r = noise();
     low += 0.15 * (r - low);
     const double scratch = t < 0.09 ? (r - low) * std::min(1.0, t / 0.004) * (1 - t / 0.09) *
-                                           (0.6 + 0.4 * std::sin(2 * M_PI * 90 * t))
-                                     : 0;
-    const double hiss = t > 0.06 ? low * std::min(1.0, (t - 0.06) * 20) * std::exp(-(t - 0.06) * 4) : 0;
+                                          (0.6 + 0.4 * std::sin(2 * M_PI * 90 * t))
+                                    : 0;
+    const double hiss =
+        t > 0.06 ? low * std::min(1.0, (t - 0.06) * 20) * std::exp(-(t - 0.06) * 4) : 0;
     v.push_back(scratch + 0.7 * hiss);
   }
   return Pcm(v, 0.6);
@@ -271,11 +286,13 @@ std::vector<int16_t> OilPoured() {
 // The opening tune: a waltz on the lighthouse's bell sound over a soft bass,
 // eight bars in A minor.
 std::vector<double> OpeningTune(int rate) {
-  struct Note { int midi; double beats; };
-  const Note melody[] = {
-      {69, 1}, {72, 1}, {76, 1},   {74, 1.5}, {72, 0.5}, {71, 1}, {69, 1}, {71, 1}, {72, 1},
-      {64, 3}, {65, 1}, {69, 1},   {72, 1},   {71, 1.5}, {69, 0.5}, {67, 1}, {69, 1},
-      {76, 1}, {74, 0.5}, {71, 0.5}, {69, 3}};
+  struct Note {
+    int midi;
+    double beats;
+  };
+  const Note melody[] = {{69, 1},   {72, 1}, {76, 1}, {74, 1.5}, {72, 0.5}, {71, 1},   {69, 1},
+                         {71, 1},   {72, 1}, {64, 3}, {65, 1},   {69, 1},   {72, 1},   {71, 1.5},
+                         {69, 0.5}, {67, 1}, {69, 1}, {76, 1},   {74, 0.5}, {71, 0.5}, {69, 3}};
   const int bass[] = {45, 50, 45, 40, 41, 43, 40, 45};
   const double beat = 0.42, tail = 1.6;
   auto hz = [](int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); };
@@ -323,7 +340,8 @@ bool SaveMp3(const std::vector<int16_t>& samples, int rate, const std::string& p
   }
   lame.waitForFinished(-1);
   if (lame.exitStatus() != QProcess::NormalExit || lame.exitCode() != 0) {
-    std::cerr << "lame failed on " << path << ": " << lame.readAllStandardError().toStdString() << "\n";
+    std::cerr << "lame failed on " << path << ": " << lame.readAllStandardError().toStdString()
+              << "\n";
     return false;
   }
   return true;
@@ -383,8 +401,8 @@ void Tree(QPainter& p, int x, int base, int size, QColor c) {
   p.setBrush(QColor(90, 60, 30));
   p.drawRect(x - size / 10, base - size / 3, size / 5, size / 3);
   p.setBrush(c);
-  p.drawPolygon(QPolygon({QPoint(x - size / 2, base - size / 3), QPoint(x + size / 2, base - size / 3),
-                          QPoint(x, base - size)}));
+  p.drawPolygon(QPolygon({QPoint(x - size / 2, base - size / 3),
+                          QPoint(x + size / 2, base - size / 3), QPoint(x, base - size)}));
 }
 
 void House(QPainter& p, int x, int base, int w, int h, QColor wall) {
@@ -392,8 +410,8 @@ void House(QPainter& p, int x, int base, int w, int h, QColor wall) {
   p.setBrush(wall);
   p.drawRect(x, base - h, w, h);
   p.setBrush(QColor(120, 50, 40));
-  p.drawPolygon(QPolygon({QPoint(x - 8, base - h), QPoint(x + w + 8, base - h),
-                          QPoint(x + w / 2, base - h - h / 2)}));
+  p.drawPolygon(QPolygon(
+      {QPoint(x - 8, base - h), QPoint(x + w + 8, base - h), QPoint(x + w / 2, base - h - h / 2)}));
   p.setBrush(QColor(80, 50, 30));
   p.drawRect(x + w / 2 - 8, base - 26, 16, 26);
   p.setBrush(QColor(255, 220, 120));
@@ -408,7 +426,12 @@ void Caption(QPainter& p, int w, int h, const QString& text) {
 
 using Scene = void (*)(QPainter&, int, int);
 
-const struct { const char* file; const char* format; const char* caption; Scene draw; } kScenes[] = {
+const struct {
+  const char* file;
+  const char* format;
+  const char* caption;
+  Scene draw;
+} kScenes[] = {
     {"praia.jpg", "JPG", "Praia do Naufr\u00e1gio",
      [](QPainter& p, int w, int h) {
        Sky(p, w, h, QColor(60, 90, 150), QColor(240, 170, 120));
@@ -452,7 +475,7 @@ const struct { const char* file; const char* format; const char* caption; Scene 
        p.drawRect(90, 154, 10, 60);
        p.drawRect(220, 154, 10, 60);
        p.setBrush(QColor(70, 90, 115));  // a stormy sky
-       p.drawRect(420, 50, 120, 90);  // window
+       p.drawRect(420, 50, 120, 90);     // window
        DrawWindowFrame(p);
        p.setBrush(QColor(30, 30, 30));
        p.drawRect(580, 200, 70, 12);  // trapdoor
@@ -472,8 +495,9 @@ const struct { const char* file; const char* format; const char* caption; Scene 
      [](QPainter& p, int w, int h) {
        p.fillRect(0, 0, w, h, QColor(30, 60, 40));
        p.fillRect(0, 220, w, h - 220, QColor(50, 80, 40));
-       for (int i = 0; i < 12; ++i) Tree(p, 30 + i * 57, 230 + (i % 3) * 15, 150 + (i % 4) * 20,
-                                        QColor(20, 90 + (i % 3) * 20, 40));
+       for (int i = 0; i < 12; ++i)
+         Tree(p, 30 + i * 57, 230 + (i % 3) * 15, 150 + (i % 4) * 20,
+              QColor(20, 90 + (i % 3) * 20, 40));
        p.setBrush(QColor(130, 130, 130));
        p.drawEllipse(300, 235, 80, 30);  // the mossy stone
      }},
@@ -485,7 +509,8 @@ const struct { const char* file; const char* format; const char* caption; Scene 
        p.setBrush(QColor(100, 90, 80));
        p.drawPolygon(QPolygon({QPoint(0, 120), QPoint(420, 200), QPoint(420, h), QPoint(0, h)}));
        p.setBrush(QColor(170, 150, 110));
-       p.drawPolygon(QPolygon({QPoint(0, 140), QPoint(420, 205), QPoint(400, 215), QPoint(0, 170)}));
+       p.drawPolygon(
+           QPolygon({QPoint(0, 140), QPoint(420, 205), QPoint(400, 215), QPoint(0, 170)}));
        Lighthouse(p, 560, 200, 120, false);
      }},
     {"farol.jpg", "JPG", "Ao p\u00e9 do farol",

@@ -31,9 +31,9 @@ struct Place {
 // The island's places where the scripts put them ("addmap=" at x - 75,
 // y - 40; the marker and the panel's view around x, y).
 const Place kPlaces[] = {
-    {"mapa-farol.bmp", "Farol", 430, 80},   {"mapa-trilha.bmp", "Trilha", 430, 210},
-    {"mapa-vila.bmp", "Vila", 430, 340},    {"mapa-bosque.bmp", "Bosque", 170, 340},
-    {"mapa-casa.bmp", "Casa", 690, 340},    {"mapa-praia.bmp", "Praia", 430, 480},
+    {"mapa-farol.bmp", "Farol", 430, 80}, {"mapa-trilha.bmp", "Trilha", 430, 210},
+    {"mapa-vila.bmp", "Vila", 430, 340},  {"mapa-bosque.bmp", "Bosque", 170, 340},
+    {"mapa-casa.bmp", "Casa", 690, 340},  {"mapa-praia.bmp", "Praia", 430, 480},
     {"mapa-cais.bmp", "Cais", 690, 480},
 };
 

@@ -37,8 +37,10 @@ std::string Lower(std::string s) {
 size_t Utf8Sequence(const std::string& s, size_t at) {
   const auto b = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char lead = b(at);
-  size_t len = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  size_t len = lead >= 0xC2 && lead <= 0xDF   ? 2
+               : lead >= 0xE0 && lead <= 0xEF ? 3
+               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                              : 0;
   if (len == 0 || at + len > s.size()) return 0;
   for (size_t i = at + 1; i < at + len; ++i)
     if (b(i) < 0x80 || b(i) > 0xBF) return 0;
@@ -53,16 +55,15 @@ bool UndefinedInCp1252(unsigned char c) {
 // Definitions lines that the start of play reads as whole numbers and as
 // colour texts; either kind, unreadable, stops the start of play.
 constexpr int kNumberLines[] = {
-    def::AreaWidth,   def::AreaHeight,   def::FontSize,     def::ScreenLeft,
-    def::ScreenTop,   def::ScreenWidth,  def::ScreenHeight, def::MsgLeft,
-    def::MsgTop,      def::MsgWidth,     def::MsgHeight,    def::PageFontSize,
-    def::InputLeft,   def::InputTop,     def::InputWidth,   def::InputHeight,
-    def::InputFontSize, def::PanelLeft,  def::PanelTop,     def::PanelWidth,
-    def::PanelHeight, def::Mode3Width,   def::Mode3Height,  def::Mode2Width,
-    def::Mode2Height, def::TelaWidth,    def::TelaHeight,   def::ExitLeft,
-    def::ExitTop,     def::ExitFontSize, def::MapWidth,     def::MapHeight};
-constexpr int kColourLines[] = {def::Background,  def::TextColour,      def::LinkColour,
-                                def::VisitedColour, def::PageColour,    def::InputColour,
+    def::AreaWidth,   def::AreaHeight,    def::FontSize,    def::ScreenLeft, def::ScreenTop,
+    def::ScreenWidth, def::ScreenHeight,  def::MsgLeft,     def::MsgTop,     def::MsgWidth,
+    def::MsgHeight,   def::PageFontSize,  def::InputLeft,   def::InputTop,   def::InputWidth,
+    def::InputHeight, def::InputFontSize, def::PanelLeft,   def::PanelTop,   def::PanelWidth,
+    def::PanelHeight, def::Mode3Width,    def::Mode3Height, def::Mode2Width, def::Mode2Height,
+    def::TelaWidth,   def::TelaHeight,    def::ExitLeft,    def::ExitTop,    def::ExitFontSize,
+    def::MapWidth,    def::MapHeight};
+constexpr int kColourLines[] = {def::Background,      def::TextColour,    def::LinkColour,
+                                def::VisitedColour,   def::PageColour,    def::InputColour,
                                 def::InputFontColour, def::ExitFontColour};
 constexpr int kDefsLinesRead = 107;
 
@@ -147,16 +148,17 @@ void GameLint::CheckBytes(const std::string& name, const std::string& bytes) {
       if (size_t len = Utf8Sequence(text, i)) {
         const std::string seq = text.substr(i, len);
         const std::string meant = Utf8ToCp1252(seq);
-        Error(name, line, "text saved as UTF-8: the program shows " + Quoted(seq) +
-                              (meant == "?" ? std::string(" here")
-                                            : " where " + Quoted(meant) + " is meant") +
-                              " (save the file as Windows-1252)");
+        Error(name, line,
+              "text saved as UTF-8: the program shows " + Quoted(seq) +
+                  (meant == "?" ? std::string(" here") : " where " + Quoted(meant) + " is meant") +
+                  " (save the file as Windows-1252)");
         break;
       }
       if (UndefinedInCp1252(c)) {
         static const char kHex[] = "0123456789ABCDEF";
-        Error(name, line, std::string("byte 0x") + kHex[c >> 4] + kHex[c & 15] +
-                              " is no character of Windows-1252");
+        Error(name, line,
+              std::string("byte 0x") + kHex[c >> 4] + kHex[c & 15] +
+                  " is no character of Windows-1252");
         break;
       }
     }
@@ -175,9 +177,9 @@ void GameLint::CheckBytes(const std::string& name, const std::string& bytes) {
   if (crlf == 0)
     Warning(name, 1, "line ends are " + otherKind + ", not CR LF");
   else
-    Warning(name, firstOther, "line ends with " + otherKind + ", not CR LF" +
-                                  (other > 1 ? " (and " + IntText(other - 1) + " more lines)"
-                                             : std::string()));
+    Warning(name, firstOther,
+            "line ends with " + otherKind + ", not CR LF" +
+                (other > 1 ? " (and " + IntText(other - 1) + " more lines)" : std::string()));
 }
 
 void GameLint::CheckDefinitions() {
@@ -185,8 +187,9 @@ void GameLint::CheckDefinitions() {
   const Lines* lines = Text(startup);
   Lines defs;
   if (!lines) {
-    Error(startup, 1, "the definitions file is missing: the program starts with its built-in "
-                      "definitions and says so");
+    Error(startup, 1,
+          "the definitions file is missing: the program starts with its built-in "
+          "definitions and says so");
     defs = BuiltinDefs();
   } else {
     defs = lines->empty() ? BuiltinDefs() : *lines;
@@ -222,9 +225,9 @@ void GameLint::CheckDefinitionLines(const std::string& file, bool playedFrom) {
   // The built-in lines themselves lack only the online options, which then
   // stay off; the program takes them without a word.
   if (static_cast<int>(d.size()) < kDefsLinesRead && d != BuiltinDefs())
-    Error(file, 1, "holds " + IntText(static_cast<long long>(d.size())) +
-                       " lines; the program reads " + IntText(kDefsLinesRead) +
-                       " (lines 0 to 106)");
+    Error(file, 1,
+          "holds " + IntText(static_cast<long long>(d.size())) + " lines; the program reads " +
+              IntText(kDefsLinesRead) + " (lines 0 to 106)");
   int n;
   if (d.size() > def::RegisterCount && !TryParseInt(d[def::RegisterCount], n))
     Error(file, def::RegisterCount + 1,
@@ -233,13 +236,15 @@ void GameLint::CheckDefinitionLines(const std::string& file, bool playedFrom) {
   if (!playedFrom) return;
   for (int i : kNumberLines)
     if (i < static_cast<int>(d.size()) && !TryParseInt(d[i], n))
-      Error(file, i + 1, "definitions line " + IntText(i) + " " + Quoted(d[i]) +
-                             " is no whole number: the start of play stops here");
+      Error(file, i + 1,
+            "definitions line " + IntText(i) + " " + Quoted(d[i]) +
+                " is no whole number: the start of play stops here");
   for (int i : kColourLines) {
     if (i >= static_cast<int>(d.size())) continue;
     if (!IsColourText(d[i]))
-      Error(file, i + 1, "definitions line " + IntText(i) + " " + Quoted(d[i]) +
-                             " is no colour text: the start of play stops here");
+      Error(file, i + 1,
+            "definitions line " + IntText(i) + " " + Quoted(d[i]) +
+                " is no colour text: the start of play stops here");
   }
 }
 
@@ -249,16 +254,19 @@ void GameLint::CheckObjects() {
     for (size_t i = 0; i < names->size(); ++i) {
       const std::string& name = (*names)[i];
       const int line = static_cast<int>(i) + 1;
-      if (name.empty()) Error(list, line, "empty line: it names the object file \".obj\"");
-      else if (!Exists(name + ".obj")) Error(list, line, Missing("object file", name + ".obj"));
+      if (name.empty())
+        Error(list, line, "empty line: it names the object file \".obj\"");
+      else if (!Exists(name + ".obj"))
+        Error(list, line, Missing("object file", name + ".obj"));
     }
   }
   for (const auto& [name, lines] : texts_) {
     if (!EndsWith(name, ".obj")) continue;
     if (lines.size() < 8)
-      Error(name, 1, "holds " + IntText(static_cast<long long>(lines.size())) +
-                         " lines; an object needs 8 (key, name, description, location, "
-                         "picture, tag and two more)");
+      Error(name, 1,
+            "holds " + IntText(static_cast<long long>(lines.size())) +
+                " lines; an object needs 8 (key, name, description, location, "
+                "picture, tag and two more)");
     if (lines.size() > 4 && !lines[4].empty() && !Exists(lines[4]))
       Error(name, 5, Missing("picture", lines[4]));
   }
@@ -274,7 +282,8 @@ std::vector<LintFinding> GameLint::Run() {
       CheckScript(name);
   // A script naming a missing table was told so at its own line.
   for (const auto& [table, from] : tables_) {
-    if (Exists(table + ".scx")) CheckCommandTable(table);
+    if (Exists(table + ".scx"))
+      CheckCommandTable(table);
     else if (!EndsWith(from.first, ".scx"))
       Error(from.first, from.second, Missing("command table", table + ".scx"));
   }
@@ -301,9 +310,12 @@ int LintCommand(int argc, char** argv) {
   bool usable = true;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--name" && i + 1 < argc) name = argv[++i];
-    else if (folder.empty() && !a.empty() && a[0] != '-') folder = a;
-    else usable = false;
+    if (a == "--name" && i + 1 < argc)
+      name = argv[++i];
+    else if (folder.empty() && !a.empty() && a[0] != '-')
+      folder = a;
+    else
+      usable = false;
   }
   std::error_code ec;
   if (folder.empty() || !usable) {

@@ -60,14 +60,14 @@ class GameLint {
   void CheckCommandTable(const std::string& table);
 
   std::string folder_, program_, gameName_, gameIni_;
-  std::map<std::string, Lines> texts_;   // every text file, by name
-  std::set<std::string> files_;          // every regular file of the folder
+  std::map<std::string, Lines> texts_;  // every text file, by name
+  std::set<std::string> files_;         // every regular file of the folder
   std::vector<LintFinding> findings_;
-  int registers_ = 0;                    // lines of the register table
-  std::string panelShown_;               // definitions line 14
+  int registers_ = 0;       // lines of the register table
+  std::string panelShown_;  // definitions line 14
   // Command tables: by name, where the first reference to each was made.
   std::map<std::string, std::pair<std::string, int>> tables_;
-  std::set<std::string> labels_;         // of the script being checked
+  std::set<std::string> labels_;  // of the script being checked
 };
 
 }  // namespace kv

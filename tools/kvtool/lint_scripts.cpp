@@ -228,8 +228,10 @@ void GameLint::CheckSpecial(const std::string& word, const GameLintArgs& args, c
   } else if (word == "hud=" || word == "masktel=") {
     if (Contains(first, ".bmp")) check('p', 1);
   } else if (word == "chuva=") {
-    if (Contains(first, ".bmp")) check('p', 1);
-    else if (first == "mask" && Contains(args[1], ".bmp")) check('p', 2);
+    if (Contains(first, ".bmp"))
+      check('p', 1);
+    else if (first == "mask" && Contains(args[1], ".bmp"))
+      check('p', 2);
   }
 }
 
@@ -250,16 +252,19 @@ void GameLint::CheckArgument(char kind, int n, const std::string& word, const Ga
       if (!TryParseInt(a, v)) {
         if (kind == 'R') Error(at.file, at.line, which + " is no register number: " + Quoted(a));
       } else if (v < 0 || v >= registers_) {
-        Error(at.file, at.line, which + ": register " + IntText(v) +
-                                    " is outside the register table (0 to " +
-                                    IntText(registers_ - 1) + ")");
+        Error(at.file, at.line,
+              which + ": register " + IntText(v) + " is outside the register table (0 to " +
+                  IntText(registers_ - 1) + ")");
       }
       break;
     case 'C':
     case 'c':
       if ((kind == 'C' || !a.empty()) && !IsColourText(a))
-        Error(at.file, at.line, which + " is no colour text (six hexadecimal digits, red "
-                                        "first): " + Quoted(a));
+        Error(at.file, at.line,
+              which +
+                  " is no colour text (six hexadecimal digits, red "
+                  "first): " +
+                  Quoted(a));
       break;
     case 'L':
       if (!labels_.count(a))
@@ -303,8 +308,7 @@ void GameLint::CheckArgument(char kind, int n, const std::string& word, const Ga
   }
 }
 
-void GameLint::CheckScriptName(const std::string& name, const std::string& named,
-                               const Place& at) {
+void GameLint::CheckScriptName(const std::string& name, const std::string& named, const Place& at) {
   if (name.empty() || FromRegister(name)) return;
   const std::string script = name.substr(0, name.find('&'));
   // Aliases stand for exits and variables that only play gives values.
@@ -316,9 +320,10 @@ void GameLint::CheckScriptName(const std::string& name, const std::string& named
 void GameLint::CheckTarget(const std::string& target, const Place& at) {
   if (Contains(target, "http://") || target == "picFmap") return;
   if (Contains(target, "://")) {
-    Error(at.file, at.line, "link target " + Quoted(target) +
-                                " runs as a script: only addresses with \"http://\" open in "
-                                "the browser");
+    Error(at.file, at.line,
+          "link target " + Quoted(target) +
+              " runs as a script: only addresses with \"http://\" open in "
+              "the browser");
     return;
   }
   CheckScriptName(target, "a link", at);
@@ -326,8 +331,10 @@ void GameLint::CheckTarget(const std::string& target, const Place& at) {
 
 void GameLint::CheckFile(const std::string& name, const char* what, const Place& at) {
   if (FromRegister(name)) return;
-  if (name.empty()) Error(at.file, at.line, std::string("no ") + what + " is named");
-  else if (!Exists(name)) Error(at.file, at.line, Missing(what, name));
+  if (name.empty())
+    Error(at.file, at.line, std::string("no ") + what + " is named");
+  else if (!Exists(name))
+    Error(at.file, at.line, Missing(what, name));
 }
 
 void GameLint::CheckLinkWords(const std::string& text, const Place& at) {
@@ -355,8 +362,7 @@ void GameLint::CheckLinkWords(const std::string& text, const Place& at) {
 
 void GameLint::CheckScpAddresses(const std::string& line, const Place& at) {
   // Links of the web page: <a href=Scp=NAME>.
-  for (size_t at0 = line.find("Scp="); at0 != std::string::npos;
-       at0 = line.find("Scp=", at0 + 4)) {
+  for (size_t at0 = line.find("Scp="); at0 != std::string::npos; at0 = line.find("Scp=", at0 + 4)) {
     size_t b = at0 + 4;
     size_t e = line.find_first_of(" >\"'<\t", b);
     const std::string name = line.substr(b, e == std::string::npos ? std::string::npos : e - b);
@@ -374,8 +380,7 @@ void GameLint::CheckCommandTable(const std::string& table) {
     size_t bar = lines[i].find('|');
     // A line without a phrase is never matched: blank lines and notes for
     // the author are harmless.
-    if (trimmed.empty() ||
-        (bar == std::string::npos && (trimmed[0] == '/' || trimmed[0] == ';')))
+    if (trimmed.empty() || (bar == std::string::npos && (trimmed[0] == '/' || trimmed[0] == ';')))
       continue;
     if (bar == std::string::npos) {
       Warning(file, at.line, "no \"|\" on the line: its phrase is empty and never matches");
@@ -388,16 +393,19 @@ void GameLint::CheckCommandTable(const std::string& table) {
     } else {
       const std::string typed = UpperCaseAccented(phrase);
       if (typed != phrase)
-        Warning(file, at.line, "phrase " + Quoted(phrase) +
-                                   " never matches: typed commands come in upper case (" +
-                                   Quoted(typed) + ")");
+        Warning(file, at.line,
+                "phrase " + Quoted(phrase) + " never matches: typed commands come in upper case (" +
+                    Quoted(typed) + ")");
       auto [it, isNew] = first.emplace(phrase, at.line);
       if (!isNew)
-        Warning(file, at.line, "phrase " + Quoted(phrase) + " repeats line " +
-                                   IntText(it->second) + ": only the first one is used");
+        Warning(file, at.line,
+                "phrase " + Quoted(phrase) + " repeats line " + IntText(it->second) +
+                    ": only the first one is used");
     }
-    if (script.empty()) Error(file, at.line, "the phrase names no script");
-    else CheckScriptName(script, "the command table", at);
+    if (script.empty())
+      Error(file, at.line, "the phrase names no script");
+    else
+      CheckScriptName(script, "the command table", at);
   }
 }
 

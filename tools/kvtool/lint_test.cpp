@@ -122,8 +122,9 @@ TEST(LintHint, NearestWordIgnoresCaseFirst) {
   const struct {
     const char* typed;
     const char* nearest;
-  } cases[] = {{"FIM", "fim"},       {"Goto", "goto"},         {"dispaly=", "display="},
-               {"linktell=", "linktel="}, {"regtxt", "regtxt="}, {"chuva", "chuva="}};
+  } cases[] = {{"FIM", "fim"},           {"Goto", "goto"},
+               {"dispaly=", "display="}, {"linktell=", "linktel="},
+               {"regtxt", "regtxt="},    {"chuva", "chuva="}};
   for (const auto& c : cases) EXPECT_EQ(NearestCommandWord(c.typed), c.nearest) << c.typed;
 }
 

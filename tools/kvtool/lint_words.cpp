@@ -6,7 +6,6 @@ namespace kv {
 
 namespace {
 constexpr bool kBuilt = false;
-constexpr bool kBeingBuilt = true;
 }  // namespace
 
 const std::vector<CommandSyntax>& CommandWords() {

@@ -46,10 +46,14 @@ int main(int argc, char** argv) {
   bool typing = false, trace = false;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--name" && i + 1 < argc) name = argv[++i];
-    else if (a == "--typing") typing = true;
-    else if (a == "--trace") trace = true;
-    else return Usage();
+    if (a == "--name" && i + 1 < argc)
+      name = argv[++i];
+    else if (a == "--typing")
+      typing = true;
+    else if (a == "--trace")
+      trace = true;
+    else
+      return Usage();
   }
   struct stat st;
   if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {

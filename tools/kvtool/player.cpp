@@ -12,10 +12,10 @@
 #include "shell/open_document.h"
 #include "tools/kvtool/player_audio.h"
 #include "world/gamesession.h"
-#include "world/pointer.h"
-#include "world/window_frame.h"
 #include "world/objects.h"
 #include "world/parser.h"
+#include "world/pointer.h"
+#include "world/window_frame.h"
 
 namespace kv {
 
@@ -108,10 +108,14 @@ void StepPixel(Player& p, const std::string& args, const std::string& line) {
   if (!(in >> name >> x >> y)) return p.Unsupported(line);
   Display& d = p.game.d;
   const Canvas* c = nullptr;
-  if (name == "BufTela") c = &d.BufTela;
-  else if (name == "BufFunc") c = &d.BufFunc;
-  else if (name == "TelMod3") c = &d.TelMod3.pic;
-  else if (Control* ctl = d.Find(name)) c = &ctl->pic;
+  if (name == "BufTela")
+    c = &d.BufTela;
+  else if (name == "BufFunc")
+    c = &d.BufFunc;
+  else if (name == "TelMod3")
+    c = &d.TelMod3.pic;
+  else if (Control* ctl = d.Find(name))
+    c = &ctl->pic;
   if (!c) return p.Unsupported(line);
   p.Print("pixel " + name + " " + IntText(x) + " " + IntText(y) + ": " + HexColour(c->Pixel(x, y)));
 }
@@ -144,9 +148,12 @@ void StepType(Player& p, const std::string& args, const std::string&) {
 }
 
 void StepKey(Player& p, const std::string& args, const std::string& line) {
-  static const struct { const char* name; Key key; } kKeys[] = {
-      {"F1", Key::F1}, {"F2", Key::F2}, {"F3", Key::F3},       {"F4", Key::F4},   {"Up", Key::Up},
-      {"Down", Key::Down}, {"Left", Key::Left}, {"Right", Key::Right}, {"Enter", Key::Enter}};
+  static const struct {
+    const char* name;
+    Key key;
+  } kKeys[] = {{"F1", Key::F1},     {"F2", Key::F2},       {"F3", Key::F3},
+               {"F4", Key::F4},     {"Up", Key::Up},       {"Down", Key::Down},
+               {"Left", Key::Left}, {"Right", Key::Right}, {"Enter", Key::Enter}};
   for (const auto& k : kKeys)
     if (args == k.name) {
       Key key = k.key;
@@ -189,19 +196,19 @@ void StepShot(Player& p, const std::string& args, const std::string& line) {
 }
 
 const StepEntry kPlayerSteps[] = {
-    {"run", StepRun},         {"regs", StepRegs},   {"defs", StepDefs},
-    {"vars", StepVars},       {"objs", StepObjs},   {"text", StepText},
-    {"controls", StepControls}, {"pixel", StepPixel},
-    {"hotspots", StepHotspots}, {"type", StepType}, {"key", StepKey},
-    {"start", StepStart},       {"click", StepClick},   {"shot", StepShot},
+    {"run", StepRun},           {"regs", StepRegs},   {"defs", StepDefs},
+    {"vars", StepVars},         {"objs", StepObjs},   {"text", StepText},
+    {"controls", StepControls}, {"pixel", StepPixel}, {"hotspots", StepHotspots},
+    {"type", StepType},         {"key", StepKey},     {"start", StepStart},
+    {"click", StepClick},       {"shot", StepShot},
 };
 
 }  // namespace
 
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
-  static const std::vector<StepTable> tables = {kPlayerSteps, MapSteps(), AudioSteps(),
-                                                 SessionSteps(), WebSteps(), OnlineSteps()};
+  static const std::vector<StepTable> tables = {kPlayerSteps,   MapSteps(), AudioSteps(),
+                                                SessionSteps(), WebSteps(), OnlineSteps()};
   return tables;
 }
 

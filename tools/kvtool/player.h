@@ -72,8 +72,8 @@ class Player {
   std::string folder_, name_;
   bool typing_, trace_;
   bool ended_ = false;
-  bool refused_ = false;  // another program holds the folder
-  ProgramLock lock_;      // the hold on the folder, as the program has it
+  bool refused_ = false;                    // another program holds the folder
+  ProgramLock lock_;                        // the hold on the folder, as the program has it
   std::unique_ptr<CloseWatch> closeWatch_;  // notices the window closing
 };
 
@@ -97,8 +97,8 @@ const std::vector<StepTable>& StepTables();
 StepTable MapSteps();  // steps_map.cpp
 StepTable AudioSteps();
 StepTable SessionSteps();  // the program's exit and its next start
-StepTable WebSteps();  // steps_web.cpp
-StepTable OnlineSteps();  // steps_online.cpp
+StepTable WebSteps();      // steps_web.cpp
+StepTable OnlineSteps();   // steps_online.cpp
 
 // "click map X Y" and "click voce X Y": the map picture and its marker;
 // false for any other name.

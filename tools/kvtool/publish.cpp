@@ -22,10 +22,14 @@ int PublishCommand(int argc, char** argv) {
   for (int i = 4; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return PublishUsage();
-    if (a == "--version") o.version = argv[++i];
-    else if (a == "--package") o.packagePath = argv[++i];
-    else if (a == "--sign") o.secretKeyPath = argv[++i];
-    else return PublishUsage();
+    if (a == "--version")
+      o.version = argv[++i];
+    else if (a == "--package")
+      o.packagePath = argv[++i];
+    else if (a == "--sign")
+      o.secretKeyPath = argv[++i];
+    else
+      return PublishUsage();
   }
   const PublishResult r = PublishGame(argv[2], argv[3], o);
   for (const std::string& s : r.skipped) std::cerr << "kvtool: left out " << s << "\n";

@@ -93,7 +93,8 @@ void StepDrag(Player& p, const std::string& args, const std::string& line) {
   t.press(x1, y1);
   QPoint at(x1, y1);
   for (long long i = 1; i <= steps; ++i) {
-    const QPoint screen = start + QPoint(static_cast<int>(dx * i / steps), static_cast<int>(dy * i / steps));
+    const QPoint screen =
+        start + QPoint(static_cast<int>(dx * i / steps), static_cast<int>(dy * i / steps));
     at = screen - ScreenOf(d, *t.control);
     t.move(at.x(), at.y());
   }
@@ -107,10 +108,10 @@ void StepMap(Player& p, const std::string&, const std::string&) {
   const Control& box = d.Sbc1;
   p.Print("map: page " + std::string(d.Shown(box) ? "shown" : "hidden") + " scroll " +
           IntText(box.hScroll) + " " + IntText(box.vScroll) + " marker " +
-          IntText(d.Voce.left - box.hScroll) + " " + IntText(d.Voce.top - box.vScroll) +
-          " view " + OrDash(m.viewKeyword) + " " + IntText(m.viewLeft) + " " +
-          IntText(m.viewTop) + " " + IntText(m.viewWidth) + " " + IntText(m.viewHeight) +
-          " last " + IntText(m.lastX) + " " + IntText(m.lastY));
+          IntText(d.Voce.left - box.hScroll) + " " + IntText(d.Voce.top - box.vScroll) + " view " +
+          OrDash(m.viewKeyword) + " " + IntText(m.viewLeft) + " " + IntText(m.viewTop) + " " +
+          IntText(m.viewWidth) + " " + IntText(m.viewHeight) + " last " + IntText(m.lastX) + " " +
+          IntText(m.lastY));
 }
 
 void StepRain(Player& p, const std::string&, const std::string&) {
