@@ -1,12 +1,16 @@
 #include "engine/settings.h"
 
 #include <fstream>
+#include <sstream>
 
+#include "engine/errors.h"
+#include "engine/saves.h"
 #include "engine/strings.h"
 
 namespace kv {
 
 namespace {
+
 // "on" or "off" in any case; anything else leaves `flag` as it was.
 void ReadSwitch(const std::string& value, bool& flag) {
   std::string v = value;
@@ -17,40 +21,124 @@ void ReadSwitch(const std::string& value, bool& flag) {
   else if (v == "off")
     flag = false;
 }
+
+void ReadText(const std::string& value, std::string& field) {
+  if (!value.empty()) field = value;
+}
+
+// Every key: its name, whether the player's file may set it, and how its
+// value is read into the settings. An empty value keeps what was there.
+struct Key {
+  const char* name;
+  bool playerChoice;
+  void (*read)(const std::string& value, Settings& st);
+};
+
+const Key kKeys[] = {
+    {"server", false, [](const std::string& v, Settings& st) { ReadText(v, st.serverAddress); }},
+    {"updater_token", false,
+     [](const std::string& v, Settings& st) { ReadText(v, st.updaterToken); }},
+    {"update_key", false, [](const std::string& v, Settings& st) { ReadText(v, st.updateKey); }},
+    {"home_page", false, [](const std::string& v, Settings& st) { ReadText(v, st.homePage); }},
+    {"products_page", false,
+     [](const std::string& v, Settings& st) { ReadText(v, st.productsPage); }},
+    {"engine_page", false, [](const std::string& v, Settings& st) { ReadText(v, st.enginePage); }},
+    {"game_page", false, [](const std::string& v, Settings& st) { ReadText(v, st.gamePage); }},
+    {"home_text", false, [](const std::string& v, Settings& st) { ReadText(v, st.homeText); }},
+    {"pix_key", false, [](const std::string& v, Settings& st) { ReadText(v, st.payKey); }},
+    {"pix_picture", false, [](const std::string& v, Settings& st) { ReadText(v, st.payPicture); }},
+    {"download_limit_mib", false,
+     [](const std::string& v, Settings& st) {
+       int mib = 0;
+       if (TryParseInt(v, mib) && mib > 0) st.downloadLimit = int64_t{mib} << 20;
+     }},
+    {"statement_limit", false,
+     [](const std::string& v, Settings& st) {
+       int statements = 0;
+       if (TryParseInt(v, statements) && statements > 0) st.statementLimit = statements;
+     }},
+    {"sound", true, [](const std::string& v, Settings& st) { ReadSwitch(v, st.sound); }},
+    {"music", true, [](const std::string& v, Settings& st) { ReadSwitch(v, st.music); }},
+};
+
+const Key* FindKey(const std::string& name) {
+  for (const Key& k : kKeys)
+    if (name == k.name) return &k;
+  return nullptr;
+}
+
+// Splits a settings line into its key and its value; false for a comment,
+// a blank line or a line without "=".
+bool SplitLine(const std::string& raw, std::string& key, std::string& value) {
+  const std::string line = Trim(raw);
+  if (line.empty() || line[0] == '#') return false;
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos) return false;
+  key = Trim(line.substr(0, eq));
+  value = Trim(line.substr(eq + 1));
+  return true;
+}
+
+void ReadFile(const std::string& path, bool playerFile, Settings& st) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line, key, value;
+  while (std::getline(in, line)) {
+    if (!SplitLine(line, key, value)) continue;
+    const Key* k = FindKey(key);
+    if (k && (k->playerChoice || !playerFile)) k->read(Utf8ToCp1252(value), st);
+  }
+}
+
 }  // namespace
 
-Settings ReadSettings(const std::string& path) {
+SettingsFiles SettingsFilesIn(const std::string& folder) {
+  std::string f = folder;
+  if (!f.empty() && f.back() != '/') f += '/';
+  return {{f + kPublisherSettingsFile}, f + kPlayerSettingsFile};
+}
+
+Settings ReadSettings(const SettingsFiles& files) {
   Settings st;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return st;
-  struct {
-    const char* key;
-    std::string Settings::*field;
-  } keys[] = {{"server", &Settings::serverAddress},   {"updater_token", &Settings::updaterToken},
-              {"home_page", &Settings::homePage},     {"products_page", &Settings::productsPage},
-              {"engine_page", &Settings::enginePage}, {"game_page", &Settings::gamePage},
-              {"home_text", &Settings::homeText},     {"pix_key", &Settings::payKey},
-              {"pix_picture", &Settings::payPicture}, {"update_key", &Settings::updateKey}};
-  std::string line;
-  while (std::getline(in, line)) {
-    line = Trim(line);
-    if (line.empty() || line[0] == '#') continue;
-    size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = Trim(line.substr(0, eq));
-    const std::string value = Utf8ToCp1252(Trim(line.substr(eq + 1)));
-    for (auto& k : keys)
-      if (key == k.key && !value.empty()) st.*k.field = value;
-    int mib = 0;
-    if (key == "download_limit_mib" && TryParseInt(value, mib) && mib > 0)
-      st.downloadLimit = int64_t{mib} << 20;
-    int statements = 0;
-    if (key == "statement_limit" && TryParseInt(value, statements) && statements > 0)
-      st.statementLimit = statements;
-    if (key == "sound") ReadSwitch(value, st.sound);
-    if (key == "music") ReadSwitch(value, st.music);
-  }
+  for (const std::string& path : files.publisher) ReadFile(path, false, st);
+  if (!files.player.empty()) ReadFile(files.player, true, st);
   return st;
+}
+
+Settings ReadSettings(const std::string& path) { return ReadSettings(SettingsFiles{{path}, {}}); }
+
+bool IsPlayerChoice(const std::string& key) {
+  const Key* k = FindKey(key);
+  return k && k->playerChoice;
+}
+
+void SavePlayerChoice(const SettingsFiles& files, const std::string& key,
+                      const std::string& value) {
+  if (!IsPlayerChoice(key) || files.player.empty())
+    throw EngineError("\"" + key + "\" n\xE3o \xE9 uma escolha do jogador");
+  std::string text;
+  {
+    std::ifstream in(files.player, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+  }
+  // The file is the player's: comments and other keys stay as they were;
+  // the key's own lines give way to one line with the new value.
+  const std::string entry = key + " = " + Cp1252ToUtf8(value);
+  std::string out, line, k, v;
+  bool written = false;
+  std::istringstream lines(text);
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (SplitLine(line, k, v) && k == key) {
+      if (!written) out += entry + "\n";
+      written = true;
+      continue;
+    }
+    out += line + "\n";
+  }
+  if (!written) out += entry + "\n";
+  SaveOne(files.player, out);
 }
 
 }  // namespace kv

@@ -3,12 +3,15 @@
 // by the game program, the network and the updater alike.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kv {
 
-// The program's own settings, read from "kelvoria.cfg" in the program
-// folder (key=value lines, see shell/SETTINGS.md). A missing file or key
-// keeps the default written here.
+inline constexpr const char* kPublisherSettingsFile = "kelvoria.cfg";
+inline constexpr const char* kPlayerSettingsFile = "kelvoria-player.cfg";
+
+// The program's own settings (key = value lines, see shell/SETTINGS.md). A
+// missing file or key keeps the default written here.
 struct Settings {
   std::string serverAddress = "http://localhost:8023/";
   std::string updaterToken = "kv7x2q9";
@@ -34,8 +37,35 @@ struct Settings {
   bool sound = true;  // sounds and clicks
   bool music = true;  // the opening music and the scripts' music
 };
-// Reads the settings file; unknown keys are ignored, the last of a key
+
+// Where the settings come from, in the order they are read (a later file's
+// keys override an earlier one's), and where the player's choices go.
+//
+// The publisher's files may set every key. The player's file holds what the
+// player chose with the program's keys; it is read last but may set only
+// the keys marked as player choices, so that nothing written there (by the
+// program or by anyone else) can change where the program fetches from or
+// which key an update is checked against.
+struct SettingsFiles {
+  std::vector<std::string> publisher;
+  std::string player;
+};
+// The files of a program folder: "kelvoria.cfg", then "kelvoria-player.cfg".
+SettingsFiles SettingsFilesIn(const std::string& folder);
+
+// Reads the settings files; unknown keys are ignored, the last of a key
 // counts. Values are Windows-1252.
+Settings ReadSettings(const SettingsFiles& files);
+// One publisher's file alone.
 Settings ReadSettings(const std::string& path);
+
+// True for a key that the player's file may set.
+bool IsPlayerChoice(const std::string& key);
+// Keeps a choice of the player: the player's file gets `key = value` in the
+// place of the key's earlier line (or at its end), the rest of the file as
+// it was, written so that a crash leaves the old file or the new one. Fails
+// with an error naming the file; a key that is no player choice fails
+// before anything is written.
+void SavePlayerChoice(const SettingsFiles& files, const std::string& key, const std::string& value);
 
 }  // namespace kv

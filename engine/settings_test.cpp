@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/errors.h"
 #include "engine/linefile.h"
 #include "engine/test_engine.h"
 
 namespace kv {
 namespace {
 
+using testing::ReadAll;
 using testing::ScratchFolder;
 
 TEST(Settings, NetworkSettingsWithDefaults) {
@@ -105,6 +107,48 @@ TEST(Settings, MuteSwitches) {
     EXPECT_EQ(s.sound, c.sound) << c.what;
     EXPECT_EQ(s.music, c.music) << c.what;
   }
+}
+
+// The player's file is read after the publisher's and wins for the player's
+// choices, and only for them: nothing written there changes where the
+// program fetches from or which key an update is checked against.
+TEST(Settings, PlayerChoicesOverrideThePublishersFileForTheirKeysOnly) {
+  ScratchFolder dir;
+  const SettingsFiles files = SettingsFilesIn(dir.path());
+  SaveBytes(files.publisher[0], "server = http://editora.test/\nsound = off\nmusic = off\n");
+  SaveBytes(files.player,
+            "sound = on\nserver = http://outro.test/\nupdate_key = AAAA\n"
+            "updater_token = x\nstatement_limit = 5\n");
+  const Settings s = ReadSettings(files);
+  EXPECT_TRUE(s.sound);   // the player's choice
+  EXPECT_FALSE(s.music);  // the publisher's, the player chose nothing
+  EXPECT_EQ(s.serverAddress, "http://editora.test/");
+  EXPECT_EQ(s.updateKey, "");
+  EXPECT_EQ(s.updaterToken, Settings().updaterToken);
+  EXPECT_EQ(s.statementLimit, Settings().statementLimit);
+  // A later publisher's file overrides an earlier one, every key.
+  SaveBytes(dir / "outro.cfg", "server = http://usuario.test/\n");
+  SettingsFiles two = files;
+  two.publisher.push_back(dir / "outro.cfg");
+  EXPECT_EQ(ReadSettings(two).serverAddress, "http://usuario.test/");
+  EXPECT_TRUE(ReadSettings(two).sound);
+}
+
+TEST(Settings, APlayersChoiceReplacesItsLineAndKeepsTheRestOfTheFile) {
+  ScratchFolder dir;
+  const SettingsFiles files = SettingsFilesIn(dir.path());
+  SavePlayerChoice(files, "music", "off");  // no file yet
+  EXPECT_EQ(ReadAll(files.player), "music = off\n");
+  SaveBytes(files.player, "# minhas escolhas\r\nsound=off\nmusic = off\nsound = on\n");
+  SavePlayerChoice(files, "sound", "off");
+  EXPECT_EQ(ReadAll(files.player), "# minhas escolhas\nsound = off\nmusic = off\n");
+  EXPECT_FALSE(ReadSettings(files).sound);
+  // Only a player's choice may be written; the file stays as it was.
+  EXPECT_THROW(SavePlayerChoice(files, "update_key", "AAAA"), EngineError);
+  EXPECT_THROW(SavePlayerChoice(files, "nada", "1"), EngineError);
+  EXPECT_EQ(ReadAll(files.player), "# minhas escolhas\nsound = off\nmusic = off\n");
+  // The publisher's file is never written.
+  EXPECT_FALSE(FileExists(files.publisher[0]));
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ bool IsPlainFileName(std::string_view name) {
 
 bool IsProgramFile(std::string_view name, std::string_view programName) {
   const std::string program(programName), updater(kUpdaterName);
-  for (const std::string& own : {program, program + ".exe", updater, updater + ".exe",
-                                 std::string(kSettingsFile), std::string(kProgramLockFile)})
+  for (const std::string& own :
+       {program, program + ".exe", updater, updater + ".exe", std::string(kSettingsFile),
+        std::string(kPlayerSettingsFile), std::string(kProgramLockFile)})
     if (name == own) return true;
   return false;
 }

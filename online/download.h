@@ -6,19 +6,22 @@
 #include <string>
 #include <string_view>
 
+#include "engine/settings.h"
 #include "online/http.h"
 
 namespace kv {
 
-// The updater's program name (without ".exe") and the settings file.
+// The updater's program name (without ".exe") and the publisher's settings
+// file.
 inline constexpr const char* kUpdaterName = "novaxe";
-inline constexpr const char* kSettingsFile = "kelvoria.cfg";
+inline constexpr const char* kSettingsFile = kPublisherSettingsFile;
 
 // A bare file name: 1 to 255 bytes, no path separator ('/' or '\'), no "..",
 // no leading dot, no control character.
 bool IsPlainFileName(std::string_view name);
 // The files the program itself stands on: the program (with or without
-// ".exe"), the updater, the settings file, the lock of the running program.
+// ".exe"), the updater, the settings files (the publisher's and the
+// player's choices), the lock of the running program.
 bool IsProgramFile(std::string_view name, std::string_view programName);
 // A name the server may write into the program folder.
 bool IsDownloadName(std::string_view name, std::string_view programName);

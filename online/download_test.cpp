@@ -51,6 +51,7 @@ TEST(DownloadNames, OnlyBareNamesThatAreNotTheProgramsOwnFiles) {
       {"novaxe", false},
       {"novaxe.exe", false},
       {"kelvoria.cfg", false},
+      {"kelvoria-player.cfg", false},  // the player's choices are the player's
       {"kelvoria.lock", false},
       {"Kelvoria", true},  // another file on this system
   };

@@ -21,6 +21,7 @@
 #include "world/gamesession.h"
 #include "world/parser.h"
 #include "world/pointer.h"
+#include "world/program_keys.h"
 #include "world/webpage.h"
 #include "world/window_frame.h"
 
@@ -306,6 +307,11 @@ void MainWindow::FocusCommandLine() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && (w == this || isAncestorOf(w)) && ProgramKeyEvent(static_cast<QKeyEvent*>(event)))
+      return true;
+  }
   if (type == QEvent::Wheel) {
     auto* w = qobject_cast<QWidget*>(watched);
     auto* e = static_cast<QWheelEvent*>(event);
@@ -351,6 +357,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return false;
+}
+
+bool MainWindow::ProgramKeyEvent(QKeyEvent* e) {
+  // The program's keys come before the control with the focus, and the
+  // release of a key the program took is not that control's either.
+  if (e->type() == QEvent::KeyRelease) {
+    auto held = std::find(programKeysHeld_.begin(), programKeysHeld_.end(), e->key());
+    if (held == programKeysHeld_.end()) return false;
+    if (!e->isAutoRepeat()) programKeysHeld_.erase(held);
+    return true;
+  }
+  const std::string name = KeyName(e->key(), e->modifiers().toInt());
+  if (name.empty() || !g_.keys.Find(name)) return false;
+  if (std::find(programKeysHeld_.begin(), programKeysHeld_.end(), e->key()) ==
+      programKeysHeld_.end())
+    programKeysHeld_.push_back(e->key());
+  PressProgramKey(g_, name);
+  Sync();
+  return true;
 }
 
 void MainWindow::moveEvent(QMoveEvent*) {

@@ -11,6 +11,7 @@
 #include "screens/display.h"
 #include "screens/view.h"
 
+class QKeyEvent;
 class QLineEdit;
 class QMouseEvent;
 
@@ -84,6 +85,9 @@ class MainWindow : public QWidget, public View {
   void Act(const std::function<void()>& action);
   // The focus rule of the full-text page: back to the command line.
   void FocusCommandLine();
+  // A key event of any widget of the window: true when it was one of the
+  // program's own keys (world/program_keys.h), or the release of one.
+  bool ProgramKeyEvent(QKeyEvent* e);
 
   Game& g_;
   Display& d_;
@@ -99,6 +103,7 @@ class MainWindow : public QWidget, public View {
   bool restack_ = false;
   bool paintNow_ = false;
   QMetaObject::Connection focusWatch_;
+  std::vector<int> programKeysHeld_;  // program keys pressed, until released
 };
 
 }  // namespace kv

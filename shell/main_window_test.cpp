@@ -18,6 +18,7 @@
 #include "world/gamesession.h"
 #include "world/links.h"
 #include "world/pointer.h"
+#include "world/program_keys.h"
 
 namespace kv {
 namespace {
@@ -69,6 +70,31 @@ class Window : public GameTest {
   std::unique_ptr<GameApp> app;
   MainWindow* window = nullptr;
 };
+
+int gProgramKeys = 0;
+void CountProgramKey(Game&) { ++gProgramKeys; }
+
+// The program's own keys come before the control with the focus: the
+// command line neither sees the press nor its release.
+TEST_F(Window, ProgramKeysComeBeforeTheFocusedControl) {
+  const ProgramKey rows[] = {{"Ctrl+Up", CountProgramKey}};
+  g.keys.Register(rows);
+  gProgramKeys = 0;
+  Run({"setmode= 1"});
+  auto* input = static_cast<QLineEdit*>(W("Input"));
+  rec.trace.clear();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);  // Ctrl let go first
+  QApplication::sendEvent(input, &press);
+  QApplication::sendEvent(input, &release);
+  EXPECT_EQ(gProgramKeys, 1);
+  EXPECT_EQ(rec.trace, Lines{});  // no click of the command line, no arrow of its own
+  // Any other key is the command line's as before, with its click.
+  Key(input, Qt::Key_A, "a");
+  EXPECT_EQ(gProgramKeys, 1);
+  EXPECT_EQ(input->text(), "A");
+  EXPECT_NE(rec.trace, Lines{});
+}
 
 TEST_F(Window, BorderlessClientAreaOfTheGame) {
   EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);

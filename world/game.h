@@ -11,6 +11,7 @@
 #include "world/map.h"
 #include "world/online.h"
 #include "world/picture_cache.h"
+#include "world/program_keys.h"
 #include "world/rain.h"
 #include "world/services.h"
 #include "world/window_frame.h"
@@ -24,6 +25,9 @@ class Game : public Engine {
 
   Display d;
   HotspotTable hot;
+
+  // The program's own keys (world/program_keys.h).
+  ProgramKeys keys;
 
   // The overlay picture (held by d.Hud).
   bool hudOn = false;

@@ -154,7 +154,8 @@ void FormCreate(Game& g, const std::string& programFile) {
   g.SetProgramPath(programFile);
   // Before any file is read: the last save completed or rolled back.
   StartSaves(s.gameFolder);
-  g.shell.settings = ReadSettings(s.ProgramPath("kelvoria.cfg"));
+  g.shell.settingsFiles = SettingsFilesIn(s.programFolder);
+  g.shell.settings = ReadSettings(g.shell.settingsFiles);
   g.statementLimit = g.shell.settings.statementLimit;
 
   // 2. Engine variables before any definitions are read.

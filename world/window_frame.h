@@ -13,6 +13,8 @@ class Game;
 // What the shell remembers between events.
 struct ShellState {
   Settings settings;
+  // Where the settings came from; the player's choices are kept there.
+  SettingsFiles settingsFiles;
   std::string exitPicture = "bot1.bmp";  // btFim's picture name
   bool playStarted = false;              // the opening screen is left once per run
   bool gameLoaded = false;               // LoadGame has read the game's files

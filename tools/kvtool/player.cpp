@@ -15,6 +15,7 @@
 #include "world/objects.h"
 #include "world/parser.h"
 #include "world/pointer.h"
+#include "world/program_keys.h"
 #include "world/window_frame.h"
 
 namespace kv {
@@ -148,6 +149,8 @@ void StepType(Player& p, const std::string& args, const std::string&) {
 }
 
 void StepKey(Player& p, const std::string& args, const std::string& line) {
+  // The program's own keys first, as the window hears them.
+  if (PressProgramKey(p.game, args)) return;
   static const struct {
     const char* name;
     Key key;
