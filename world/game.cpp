@@ -20,6 +20,7 @@ Desktop gNoDesktop;
 Audio gNoAudio;
 Timers gNoTimers;
 Http gNoHttp;
+Speech gNoSpeech;
 }  // namespace
 
 Game::Game()
@@ -27,7 +28,8 @@ Game::Game()
       desktop_(&gNoDesktop),
       audio_(&gNoAudio),
       timers_(&gNoTimers),
-      http_(&gNoHttp) {
+      http_(&gNoHttp),
+      speech_(&gNoSpeech) {
   // Each part of the world adds its table of command words. A word that a
   // later table names again takes that table's handler ("reset" here).
   RegisterObjectCommands(dispatch);
@@ -40,6 +42,7 @@ Game::Game()
   RegisterRainCommands(dispatch);
   RegisterSoundCommands(dispatch);
   RegisterOnlineCommands(dispatch);
+  RegisterSpeechKeys(keys);
 }
 
 Game::~Game() = default;
@@ -50,6 +53,7 @@ void Game::Use(const Services& sv) {
   audio_ = sv.audio ? sv.audio : &gNoAudio;
   timers_ = sv.timers ? sv.timers : &gNoTimers;
   http_ = sv.http ? sv.http : &gNoHttp;
+  speech_ = sv.speech ? sv.speech : &gNoSpeech;
 }
 
 void Game::ReportError(const std::string& text, const std::string& where) {
@@ -98,10 +102,14 @@ bool Game::StartRun(const std::string& name) {
   ClearHotspots(*this);
   d.Tela.cursor = 0;
   s.clickAnywhereScript.clear();
+  LeaveHotspotFocus(*this);
   return true;
 }
 
-void Game::PrepareScreens() { kv::PrepareScreens(*this); }
+void Game::PrepareScreens() {
+  kv::PrepareScreens(*this);
+  NoteAreasRewritten(*this);
+}
 
 void Game::FinishRunScreens() {
   DrawOverlay(*this);
@@ -114,12 +122,17 @@ void Game::FinishRunAfterSave() {
   if ((s.mode == "0" || s.mode == "1") && d.Shown(d.Input)) d.focus = "Input";
   if (d.Abok1.activePage == kPageMapa) RestoreMapView(*this);
   if (s.mode == "3") ShowCanvas(*this);
-  if (s.mode == "2" && !s.webTxt.empty()) FinishPage(*this);
+  if (s.mode == "2" && !s.webTxt.empty()) {
+    FinishPage(*this);
+    NotePageShown(*this);
+  }
   view_->Sync();
 }
 
 void Game::WriteText(const std::string& text) { kv::WriteText(*this, text); }
 
 void Game::FetchFile(const std::string& name) { kv::FetchFile(*this, name); }
+
+void Game::ActionDone() { SayNewText(*this); }
 
 }  // namespace kv

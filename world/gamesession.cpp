@@ -204,6 +204,8 @@ void FormCreate(Game& g, const std::string& programFile) {
   LoadPicture(g, "U-" + g.shell.exitPicture, d.btFim);
   LoadDesignPictures(g);
   d.Abok0.activePage = kPageAbertura;
+  // The keyboard starts on the "...": Enter or Space starts play.
+  d.focus = d.Lg58.name;
 
   // 7. The work bitmaps, empty until something sizes them.
   struct {
