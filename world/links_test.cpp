@@ -417,7 +417,8 @@ TEST_F(HotspotsTest, TargetsOfReleases) {
   const Case cases[] = {
       {Surface::Fnc, Surface::Fnc, "sala", {"sala"}, false},
       {Surface::Pan, Surface::Pan, "http://exemplo.org/x", {"open http://exemplo.org/x"}, false},
-      {Surface::Tel, Surface::Tel, "ver:http://a", {"open ver:http://a"}, false},
+      // Names a web address without being one: opens nothing, runs nothing.
+      {Surface::Tel, Surface::Tel, "ver:http://a", {}, false},
       {Surface::Md3, Surface::Md3, "https://exemplo.org", {"open https://exemplo.org"}, false},
       // The map's own target shows the map page and runs no script, except
       // on the canvas, where it is a script name like any other.

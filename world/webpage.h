@@ -30,7 +30,8 @@ void ShowHtml(Game& g, const std::string& html);
 void FocusPage(Game& g);
 // A completed navigation of the web view: a script link ("Scp=NAME") runs
 // its script; an outside address ("http://", "https://") opens in the
-// desktop's browser; anything else does nothing.
+// desktop's browser; an address that only names one is refused
+// (OpenWebAddress); anything else does nothing.
 void WebBNavigateComplete2(Game& g, const std::string& address);
 // Delivers pending events until the web view's ready state reaches `state`.
 // A view that does not get there within `limitMs` is given up on: one line

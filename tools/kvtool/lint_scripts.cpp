@@ -11,6 +11,7 @@
 #include "tools/kvtool/lint_words.h"
 #include "world/links.h"
 #include "world/parser.h"
+#include "world/web_address.h"
 
 namespace kv {
 
@@ -318,12 +319,18 @@ void GameLint::CheckScriptName(const std::string& name, const std::string& named
 }
 
 void GameLint::CheckTarget(const std::string& target, const Place& at) {
-  if (Contains(target, "http://") || target == "picFmap") return;
+  if (target == "picFmap" || IsWebAddress(target)) return;
+  const char* rule =
+      ": only addresses that begin with \"http://\" or \"https://\" open in "
+      "the browser";
+  // The program opens a real web address only; a target that merely names
+  // one opens nothing, and another scheme runs as a script.
+  if (NamesWebAddress(target)) {
+    Error(at.file, at.line, "link target " + Quoted(target) + " opens nothing" + rule);
+    return;
+  }
   if (Contains(target, "://")) {
-    Error(at.file, at.line,
-          "link target " + Quoted(target) +
-              " runs as a script: only addresses with \"http://\" open in "
-              "the browser");
+    Error(at.file, at.line, "link target " + Quoted(target) + " runs as a script" + rule);
     return;
   }
   CheckScriptName(target, "a link", at);
