@@ -28,7 +28,7 @@ struct RainBench {
     g.s.programFolder = g.s.gameFolder = folder;
     g.s.gameName = "kelvoria";
     g.s.defs = kv::BuiltinDefs();
-    g.s.mode = "1";
+    g.s.mode = kv::ScreenMode::Picture;
     g.d.Tela.pic.SetSize(kW, kH);
     g.d.BufTela.SetSize(kW, kH);
     for (int y = 0; y < kH; ++y)

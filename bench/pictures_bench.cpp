@@ -60,7 +60,7 @@ BENCHMARK(BM_ToolkitPngLoad)->Unit(benchmark::kMicrosecond);
 struct Screen {
   Game g;
   Screen() {
-    g.s.mode.assign(1, '1');  // not = "1": GCC 12 warns falsely about that here
+    g.s.mode = ScreenMode::Picture;
     Canvas bitmap;
     ReadPng(File().path, bitmap);
     g.d.BufTela = bitmap;
@@ -71,7 +71,7 @@ void BM_GreyEffect(benchmark::State& state) {
   Screen screen;
   const int colour = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    GreyEffect(screen.g, colour, 0, 0, 0, 0, 20, screen.g.d.Tela);
+    GreyEffect(colour, 0, 0, 0, 0, 20, screen.g.d.Tela, screen.g.d.BufTela);
     benchmark::DoNotOptimize(screen.g.d.BufTela.image.constBits());
   }
 }

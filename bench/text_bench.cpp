@@ -56,7 +56,7 @@ void BM_RunScriptSwitchModeAndWritePage(benchmark::State& state) {
   kv::SaveLines(g.s.GamePath("pagina.scx"), {"setmode= 3", "cleartxt", "postxt= 0,0",
                                              "'" + PageText() + "'", "boxtexto= $,0,0,640"});
   SetUpCanvas(g);
-  g.s.mode = "3";
+  g.s.mode = kv::ScreenMode::Canvas;
   for (auto _ : state) g.RunScript("pagina");
   if (!g.reportedErrors.empty()) state.SkipWithError(g.reportedErrors.front().c_str());
 }
@@ -72,7 +72,7 @@ void BM_RunScriptEmpty(benchmark::State& state) {
   g.s.gameName = "kelvoria";
   kv::SaveLines(g.s.GamePath("vazio.scx"), {"/ nada"});
   SetUpCanvas(g);
-  g.s.mode = "3";
+  g.s.mode = kv::ScreenMode::Canvas;
   for (auto _ : state) g.RunScript("vazio");
   if (!g.reportedErrors.empty()) state.SkipWithError(g.reportedErrors.front().c_str());
 }

@@ -13,6 +13,7 @@
 #include "world/picture_cache.h"
 #include "world/rain.h"
 #include "world/services.h"
+#include "world/webpage.h"
 #include "world/window_frame.h"
 
 namespace kv {
@@ -46,6 +47,9 @@ class Game : public Engine {
   // The server's file list and the version file of the last check.
   OnlineState online;
 
+  // The web page a run builds in mode "2" (world/webpage.h).
+  WebPage web;
+
   // Typing pauses are skipped when false (headless player without --typing).
   bool typingPauses = true;
 
@@ -71,6 +75,7 @@ class Game : public Engine {
   void FinishRunScreens() override;
   void FinishRunAfterSave() override;
   void WriteText(const std::string& text) override;
+  std::string_view ControlCodeText(char code) const override;
   void FetchFile(const std::string& name) override;
 
  private:
