@@ -26,9 +26,7 @@ class Window : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    // What game load gives the picture screen and its buffer.
-    g.d.Tela.pic.SetSize(670, 280);
-    g.d.BufTela.SetSize(670, 280);
+    SizeSurfaces(kWhite);
     AppServices replace;
     replace.desktop = &rec;
     replace.audio = &rec;

@@ -1,6 +1,5 @@
 #include "world/links.h"
 
-#include "engine/executor.h"
 #include "engine/strings.h"
 #include "screens/colours.h"
 #include "screens/limits.h"

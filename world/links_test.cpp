@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <fstream>
 
 #include "engine/defaults.h"
@@ -44,13 +43,7 @@ class HotspotsTest : public GameTest {
     sv.desktop = &view;
     sv.audio = &view;
     g.Use(sv);
-    g.d.BufTela.SetSize(670, 365);
-    g.d.BufFunc.SetSize(180, 300);
-    g.d.TelMod3.pic.SetSize(650, 390);
-    for (Canvas* c : {&g.d.BufTela, &g.d.BufFunc, &g.d.TelMod3.pic}) {
-      c->brush = kBlue;
-      c->FillAll();
-    }
+    SizeSurfaces(kBlue);
   }
 
   // A picture file of the game folder: one colour, with a magenta corner

@@ -64,7 +64,7 @@ void DrawTitleOnScreen(Game& g, const std::string& name, int x, int y, int w, in
     buf.CopyRect(box, part, QRect(0, 0, box.width(), box.height()));
   }
   buf.font.size = g.s.text.fontSize;
-  buf.font.colour = ColourFromText(g.s.text.textColour);
+  buf.font.colour = TextColour(g.s.text);
 }
 
 }  // namespace

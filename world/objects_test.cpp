@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "engine/defaults.h"
 #include "engine/errors.h"
@@ -34,13 +33,7 @@ class ObjectTest : public GameTest {
     g.s.gameName = "jogo";
     g.s.regs = BuiltinRegs();
     g.s.posic = "sala";
-    g.d.BufTela.SetSize(670, 280);
-    g.d.BufFunc.SetSize(180, 300);
-    g.d.Imp.pic.SetSize(900, 420);
-    for (Canvas* c : {&g.d.BufTela, &g.d.BufFunc, &g.d.Imp.pic}) {
-      c->brush = kBlue;
-      c->FillAll();
-    }
+    SizeSurfaces(kBlue);
   }
 
   // Objects straight into the tables: {name, key, title, description, place, picture}.

@@ -2,8 +2,6 @@
 // commands in each mode, the suggestions, and the keys.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "engine/defaults.h"
 #include "engine/errors.h"
 #include "engine/linefile.h"

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -44,15 +43,7 @@ class PictureTest : public GameTest {
     g.LoadStartupDefs();
     g.debugLines.clear();
     g.s.regs = BuiltinRegs();
-    g.d.BufTela.SetSize(670, 280);
-    g.d.BufFunc.SetSize(180, 300);
-    g.d.Imp.pic.SetSize(900, 420);
-    for (Canvas* c : {&g.d.BufTela, &g.d.BufFunc, &g.d.Imp.pic, &g.d.TelMod3.pic}) {
-      if (c->Empty()) c->SetSize(650, 390);
-      c->brush = kBlue;
-      c->FillAll();
-    }
-    g.d.TelMod3.height = 390;
+    SizeSurfaces(kBlue);
   }
 
   std::string Path(const std::string& name) { return g.s.GamePath(name); }
@@ -138,7 +129,7 @@ TEST_F(PictureTest, PictureKindComesFromTheFileNameNotTheFolder) {
 
 TEST_F(PictureTest, LoadIntoPictureScreenDrawsBufferAndLeavesMagentaOut) {
   LoadPicture(g, "porta.png", g.d.Tela);
-  EXPECT_TRUE(g.d.Tela.pic.Empty());  // the screen itself waits for the end of the run
+  EXPECT_EQ(g.d.Tela.pic.Pixel(0, 0), kBlue);  // the screen itself waits for the end of the run
   EXPECT_EQ(g.d.BufTela.Pixel(0, 0), kRed);
   EXPECT_EQ(g.d.BufTela.Pixel(45, 25), kBlue);  // magenta window left out
   EXPECT_EQ(g.d.BufTela.Pixel(100, 0), kBlue);  // beyond the picture

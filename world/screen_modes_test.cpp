@@ -16,8 +16,7 @@ class Layout : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    g.d.Tela.pic.SetSize(670, 280);
-    g.d.BufTela.SetSize(670, 280);
+    SizeSurfaces(kWhite);
   }
 };
 
@@ -90,6 +89,7 @@ TEST_F(Layout, CanvasIsSizedBySwitchAndOnlyItsFrameByLaterRuns) {
 
 TEST_F(Layout, CanvasWithoutPictureGetsOneOfItsFrameSize) {
   // Play starts in mode "3" without a switch: the first run draws on it.
+  g.d.TelMod3.pic.Clear();
   g.s.mode = ScreenMode::Canvas;
   g.d.Abok1.activePage = kPage3;
   Run({});

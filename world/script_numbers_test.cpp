@@ -33,7 +33,6 @@ class ScriptNumbers : public GameTest {
     g.hudOn = false;
     g.hudX = g.hudY = 0;
     SizeSurfaces(kBlue);
-    g.d.TelMod3.width = 650;
     // A 2 x 2 picture, one colour in each quarter.
     QImage q(2, 2, QImage::Format_RGB32);
     q.setPixel(0, 0, 0xFFFF0000);

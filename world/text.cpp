@@ -3,7 +3,6 @@
 #include "world/text.h"
 
 #include "engine/errors.h"
-#include "engine/executor.h"
 #include "screens/colours.h"
 #include "screens/limits.h"
 #include "world/game.h"

@@ -23,14 +23,8 @@ struct TextTest : GameTest {
     g.s.memo3.clear();
     g.hot = HotspotTable{};
     g.typingPauses = false;
-    g.d.TelMod3.height = 390;
     // The surfaces as the layout leaves them with the built-in definitions.
-    for (Canvas* c : {&g.d.TelMod3.pic, &g.d.BufTela, &g.d.BufFunc, &g.d.Imp.pic}) c->brush = kBack;
-    g.d.TelMod3.pic.SetSize(650, 390);
-    g.d.BufTela.SetSize(670, 280);
-    g.d.BufFunc.SetSize(180, 300);
-    g.d.Imp.pic.SetSize(900, 420);
-    for (Canvas* c : {&g.d.TelMod3.pic, &g.d.BufTela, &g.d.BufFunc, &g.d.Imp.pic}) c->FillAll();
+    SizeSurfaces(kBack);
   }
 
   // The text form of "display=" with its arguments, written in UTF-8.
@@ -107,6 +101,8 @@ TEST_F(TextTest, EachModeWritesItsOwnMessageArea) {
         "dois",
         "tres"}},
       {"3", {"'um'", "cleartxt", "'dois'"}, "", "", {}, {"dois"}},
+      // A mode that has no page writes nowhere.
+      {"7", {"'um'", "msg+ dois", "msg= tres", "lf", "clearmsg"}, "", "", {}, {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string("mode ") + k.mode + " first line " + k.lines[0]);

@@ -132,6 +132,22 @@ TEST_F(WebPageTest, RunInModeTwoWritesThePageFileInWindows1252AndShowsIt) {
   EXPECT_EQ(TraceOf("navigate"), Lines{"navigate " + Path("tmp.htm")});
 }
 
+// The page's own meanings of the control codes reach every kind of script
+// text the engine converts: quoted text over lines, "regtxt=" and
+// "defini=" (which leaves the line break alone).
+TEST_F(WebPageTest, ControlCodesInModeTwoAreTheLinesOfThePage) {
+  g.s.defs.resize(107);
+  InModeTwo();
+  Run({"'a§b~c^d", "  e~f'", "regtxt= 8,'g~h§i", "  j~k' l", "defini= 72,m~n§o^p"});
+  ASSERT_TRUE(view.errors.empty()) << view.errors[0];
+  EXPECT_EQ(g.web.lines.at(9), "a<br>b&nbsp;c,d e&nbsp;f");
+  EXPECT_EQ(g.s.regs[8], "g&nbsp;h<br>i j~k");
+  EXPECT_EQ(g.s.Def(72), "m&nbsp;n\xA7o,p");
+  // Out of mode "2" the same text is the other screens' again.
+  Run({"setmode= 1", "regtxt= 8,'g~h§i'"});
+  EXPECT_EQ(g.s.regs[8], "g h\r\ni");
+}
+
 TEST_F(WebPageTest, StylesOnAtTheEndAreClosedBeforeThePageEnds) {
   g.s.mode = ScreenMode::WebPage;
   g.s.text.bold = g.s.text.underline = true;
