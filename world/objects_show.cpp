@@ -90,7 +90,7 @@ void ShowObject(Call& c) {
       return;
     case ScreenMode::Picture: {
       const int x = CoordOr(c, 4, 0), y = CoordOr(c, 5, 0);
-      const DrawTarget t = ResolveDrawTarget(g.d, target, ScreenMode::Picture);
+      const DrawTarget t = ResolveDrawTarget(g.d, target, g.s.mode);
       if (part == "tit") {
         // The name goes to the message box, or onto the picture screen or
         // the panel; the window background takes no name.
