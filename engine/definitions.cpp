@@ -108,7 +108,7 @@ namespace {
 void Defini(Call& c) {
   int n = IntOr(c.A(1), -1);
   if (n < 0 || n >= static_cast<int>(c.s.defs.size())) return;
-  c.s.defs[n] = ConvertControlCode('^', ConvertControlCode('~', c.A(2), c.s.mode), c.s.mode);
+  c.s.defs[n] = c.engine.ConvertControlCode('^', c.engine.ConvertControlCode('~', c.A(2)));
 }
 
 void ScriptCmd(Call& c) {

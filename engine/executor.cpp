@@ -5,24 +5,33 @@
 
 namespace kv {
 
-std::string ConvertControlCode(char code, const std::string& text, const std::string& mode) {
-  if (text.find(code) == std::string::npos) return text;
-  std::string with;
-  if (code == kSection) {
-    if (mode == "0" || mode == "1")
-      with = "\r\n";
-    else if (mode == "2")
-      with = "<br>";
-    else if (mode == "3")
-      return text;
-    // Any other mode drops it.
-  } else if (code == '~') {
-    with = mode == "2" ? "&nbsp;" : " ";
-  } else if (code == '^') {
-    with = ",";
-  } else {
-    return text;
+std::string_view Engine::ControlCodeText(char code) const {
+  switch (code) {
+    case kSection:
+      switch (s.mode) {
+        case ScreenMode::FullText:
+        case ScreenMode::Picture:
+          return "\r\n";
+        case ScreenMode::Canvas:
+          return "\xA7";  // left for the canvas's text drawing
+        case ScreenMode::WebPage:
+        case ScreenMode::NoPage:
+          break;
+      }
+      return {};  // dropped where no page of plain text takes it
+    case '~':
+      return " ";
+    case '^':
+      return ",";
   }
+  return {};
+}
+
+std::string Engine::ConvertControlCode(char code, const std::string& text) const {
+  const bool isCode = code == kSection || code == '~' || code == '^';
+  if (!isCode || text.find(code) == std::string::npos) return text;
+  const std::string_view with = ControlCodeText(code);
+  if (with.size() == 1 && with[0] == code) return text;
   std::string out;
   out.reserve(text.size() + 8);
   for (char c : text) {
@@ -34,10 +43,10 @@ std::string ConvertControlCode(char code, const std::string& text, const std::st
   return out;
 }
 
-std::string ConvertControlCodes(const std::string& text, const std::string& mode) {
-  std::string out = ConvertControlCode(kSection, text, mode);
-  out = ConvertControlCode('~', out, mode);
-  return ConvertControlCode('^', out, mode);
+std::string Engine::ConvertControlCodes(const std::string& text) const {
+  std::string out = ConvertControlCode(kSection, text);
+  out = ConvertControlCode('~', out);
+  return ConvertControlCode('^', out);
 }
 
 std::string SplitLinkParameters(const std::string& name, std::string& prm, std::string& prx,
@@ -144,14 +153,14 @@ void StatementExecutor::Execute(std::string& line, int& at, std::string& written
     if (line[0] != '\'') break;
 
     // Quoted text, possibly over several lines.
-    std::string cur = ConvertControlCodes(line.substr(1), s.mode);
+    std::string cur = engine_.ConvertControlCodes(line.substr(1));
     std::string acc;
     while (cur.find('\'') == std::string::npos &&
            s.lineIndex < static_cast<int>(s.script.size()) - 1) {
       acc += cur;
       acc += ' ';
       ++s.lineIndex;
-      cur = ConvertControlCodes(Trim(s.script[s.lineIndex]), s.mode);
+      cur = engine_.ConvertControlCodes(Trim(s.script[s.lineIndex]));
     }
     size_t q = cur.find('\'');
     if (q != std::string::npos) cur.resize(q);

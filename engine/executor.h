@@ -8,10 +8,6 @@ namespace kv {
 
 class Engine;
 
-// Replaces every `code` ('\xA7' for "§", '~' or '^') by its meaning in `mode`.
-std::string ConvertControlCode(char code, const std::string& text, const std::string& mode);
-// All three codes, in the order "§", "~", "^".
-std::string ConvertControlCodes(const std::string& text, const std::string& mode);
 // Returns the text before the first '&' and fills Prm/Prx/Pry from the rest.
 std::string SplitLinkParameters(const std::string& name, std::string& prm, std::string& prx,
                                 std::string& pry);

@@ -56,8 +56,9 @@ void GetVar(Call& c) {
   if (n < 0 || n >= c.s.registerCount) return;
   const std::string& v = c.A(2);
   const std::string* value = nullptr;
+  const std::string mode = c.s.mode.Text();
   if (v == "Modelo")
-    value = &c.s.mode;
+    value = &mode;
   else if (v == "Script")
     value = &c.s.scriptName;
   else if (v == "IniScp")

@@ -132,10 +132,10 @@ void RegText(Call& c, bool append) {
   int n = c.RegIndex(1);
   std::string cur = c.A(2);
   if (!cur.empty() && cur[0] == '\'') cur.erase(0, 1);
-  cur = ConvertControlCodes(Trim(cur), s.mode);
+  cur = c.engine.ConvertControlCodes(Trim(cur));
   std::string acc = append ? c.Reg(n) : std::string();
   while (cur.find('\'') == std::string::npos) {
-    acc += ConvertControlCodes(cur, s.mode);
+    acc += c.engine.ConvertControlCodes(cur);
     acc += ' ';
     ++s.lineIndex;
     cur = s.lineIndex < static_cast<int>(s.script.size()) ? Trim(s.script[s.lineIndex])
@@ -217,9 +217,10 @@ template <int Dir>
 void IfExit(Call& c) {
   if (!c.s.exits[Dir].empty()) c.DispatchFrom(1);
 }
-template <char Mode>
+template <char Digit>
 void IfMode(Call& c) {
-  if (c.s.mode == std::string(1, Mode)) c.DispatchFrom(1);
+  static constexpr char kMode[] = {Digit, '\0'};
+  if (c.s.mode == ScreenModeOf(kMode)) c.DispatchFrom(1);
 }
 
 const Command kRegisterCommands[] = {

@@ -7,10 +7,10 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include "engine/linefile.h"
+#include "engine/scratch_folder.h"
 
 namespace kv {
 namespace {
@@ -27,8 +27,8 @@ std::string WaitForFile(const std::string& path) {
 }
 
 TEST(OpenWithSystem, StartsAProgramWithItsArgumentsAndNoShell) {
-  QTemporaryDir dir;
-  const std::string folder = dir.path().toStdString() + "/";
+  testing::ScratchFolder dir;
+  const std::string& folder = dir.path();
   // The program writes each argument on a line of its own.
   SaveBytes(folder + "novaxe",
             "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n"

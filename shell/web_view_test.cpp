@@ -308,7 +308,7 @@ TEST_F(WebWindow, DemoDiaryPageWithItsPictureLinksAndTheWayBack) {
 
   // Closing the diary goes back into the game.
   Click(CentreOf("a[href='Scp=casa']"));
-  ASSERT_TRUE(Until([this] { return g.s.mode == "1"; }, 5000));
+  ASSERT_TRUE(Until([this] { return g.s.mode == ScreenMode::Picture; }, 5000));
   EXPECT_EQ(g.s.scriptName, "casa");
   EXPECT_TRUE(window->WidgetOf("Tela")->isVisibleTo(window));
   EXPECT_TRUE(g.reportedErrors.empty());

@@ -105,20 +105,28 @@ void Game::PrepareScreens() { kv::PrepareScreens(*this); }
 
 void Game::FinishRunScreens() {
   DrawOverlay(*this);
-  if (s.mode == "1") ShowPictureScreen(*this);
+  if (s.mode == ScreenMode::Picture) ShowPictureScreen(*this);
   ShowCommandPanel(*this);
 }
 
 void Game::FinishRunAfterSave() {
   DeliverPendingEvents();
-  if ((s.mode == "0" || s.mode == "1") && d.Shown(d.Input)) d.focus = "Input";
+  const ScreenMode mode = s.mode;
+  if ((mode == ScreenMode::FullText || mode == ScreenMode::Picture) && d.Shown(d.Input))
+    d.focus = "Input";
   if (d.Abok1.activePage == kPageMapa) RestoreMapView(*this);
-  if (s.mode == "3") ShowCanvas(*this);
-  if (s.mode == "2" && !s.webTxt.empty()) FinishPage(*this);
+  if (mode == ScreenMode::Canvas) ShowCanvas(*this);
+  if (mode == ScreenMode::WebPage) FinishPage(*this);
   view_->Sync();
 }
 
 void Game::WriteText(const std::string& text) { kv::WriteText(*this, text); }
+
+std::string_view Game::ControlCodeText(char code) const {
+  if (s.mode == ScreenMode::WebPage)
+    if (const char* page = PageControlCode(code)) return page;
+  return Engine::ControlCodeText(code);
+}
 
 void Game::FetchFile(const std::string& name) { kv::FetchFile(*this, name); }
 

@@ -14,6 +14,7 @@
 #include "world/program_keys.h"
 #include "world/rain.h"
 #include "world/services.h"
+#include "world/webpage.h"
 #include "world/window_frame.h"
 
 namespace kv {
@@ -50,6 +51,9 @@ class Game : public Engine {
   // The server's file list and the version file of the last check.
   OnlineState online;
 
+  // The web page a run builds in mode "2" (world/webpage.h).
+  WebPage web;
+
   // Typing pauses are skipped when false (headless player without --typing).
   bool typingPauses = true;
 
@@ -75,6 +79,7 @@ class Game : public Engine {
   void FinishRunScreens() override;
   void FinishRunAfterSave() override;
   void WriteText(const std::string& text) override;
+  std::string_view ControlCodeText(char code) const override;
   void FetchFile(const std::string& name) override;
 
  private:

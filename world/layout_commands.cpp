@@ -30,6 +30,16 @@ void ApplyVisibility(const std::string& onOff, Control& c) {
     c.visible = false;
 }
 
+// Four arguments from `first` on: font name, size, colour and style
+// letters (made plain first). An empty one leaves its part of the font
+// alone.
+void ApplyFontArguments(const Call& c, int first, FontSpec& f) {
+  if (!c.Empty(first)) f.name = c.A(first);
+  if (!c.Empty(first + 1)) f.size = FontPointsInt(c, first + 1);
+  if (!c.Empty(first + 2)) f.colour = ColourFromText(c.A(first + 2));
+  if (!c.Empty(first + 3)) ApplyStyleLetters(f, c.A(first + 3));
+}
+
 // The shared argument list of "defmsg=" and its family: 1 on/off, 2 top,
 // 3 left, 4 width, 5 height, 6 font name, 7 font size, 8 colour, 9 style.
 // Empty arguments leave their property alone.
@@ -60,30 +70,39 @@ void ApplyLayout(Call& c, const LayoutTarget& t, void (*afterFont)(Game&) = null
     t.frame.height = h;
     if (t.alsoSize) t.alsoSize->SetSize(t.alsoSize->Width(), t.frame.height);
   }
-  if (!c.Empty(6)) t.font.name = c.A(6);
-  if (!c.Empty(7)) t.font.size = FontPointsInt(c, 7);
-  if (!c.Empty(8)) t.font.colour = ColourFromText(c.A(8));
-  if (!c.Empty(9)) ApplyStyleLetters(t.font, c.A(9));
+  ApplyFontArguments(c, 6, t.font);
   if (afterFont) afterFont(g);
   if (!t.visibilityFirst) ApplyVisibility(c.A(1), t.frame);
 }
 
+// "setfoco=": the window takes the focus and comes to the front, then the
+// target named takes the focus or comes to the front of its siblings. A
+// hidden surface does not take the focus; any other target does nothing
+// more.
+void FocusIfShown(Game& g, const Control& c) {
+  if (g.d.Shown(c)) g.d.focus = c.name;
+}
+
+struct FocusTarget {
+  const char* keyword;
+  void (*apply)(Game& g);
+};
+const FocusTarget kFocusTargets[] = {
+    {"web", [](Game& g) { FocusPage(g); }},
+    {"inp", [](Game& g) { FocusIfShown(g, g.d.Input); }},
+    {"fnc", [](Game& g) { BringToFront(g.d, g.d.Abok2); }},
+    {"vsr", [](Game& g) { BringToFront(g.d, g.d.Abok1); }},
+    {"msg",
+     [](Game& g) {
+       if (g.s.mode == ScreenMode::FullText) FocusIfShown(g, g.d.MsgMd0);
+     }},
+};
+
 void SetFoco(Call& c) {
   Game& g = G(c);
-  Display& d = g.d;
   g.view()->ActivateWindow();
-  const std::string& target = c.A(1);
-  if (target == "web") {
-    FocusPage(g);
-  } else if (target == "inp") {
-    if (d.Shown(d.Input)) d.focus = d.Input.name;
-  } else if (target == "fnc") {
-    BringToFront(d, d.Abok2);
-  } else if (target == "vsr") {
-    BringToFront(d, d.Abok1);
-  } else if (target == "msg") {
-    if (g.s.mode == "0" && d.Shown(d.MsgMd0)) d.focus = d.MsgMd0.name;
-  }
+  for (const FocusTarget& t : kFocusTargets)
+    if (c.A(1) == t.keyword) return t.apply(g);
 }
 
 void LoadPainel(Call& c) {
@@ -115,11 +134,7 @@ void DefPainel(Call& c) {
     d.Abok0.width = d.Tela.width = v;
   }
   if (!c.Empty(4)) d.Abok0.height = d.Tela.height = CoordInt(c, 4);
-  FontSpec& f = d.Tela.pic.font;
-  if (!c.Empty(5)) f.name = c.A(5);
-  if (!c.Empty(6)) f.size = FontPointsInt(c, 6);
-  if (!c.Empty(7)) f.colour = ColourFromText(c.A(7));
-  if (!c.Empty(8)) ApplyStyleLetters(f, c.A(8));
+  ApplyFontArguments(c, 5, d.Tela.pic.font);
   // Defs line 14 names the background picture taken as already shown.
   if (c.A(1) == g.s.Def(def::PanelShown)) return;
   d.Imp.pic.Clear();
@@ -152,7 +167,7 @@ void DefInput(Call& c) {
 void DefVisor(Call& c) {
   Game& g = G(c);
   ApplyLayout(c, {g.d.Abok1, g.d.Abok1.font, true});
-  if (g.s.mode == "2") ShowEmptyPage(g, g.s.text.background);
+  if (g.s.mode == ScreenMode::WebPage) ShowEmptyPage(g, g.s.text.background);
 }
 
 void DefWeb(Call& c) {

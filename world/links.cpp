@@ -1,6 +1,5 @@
 #include "world/links.h"
 
-#include "engine/executor.h"
 #include "engine/strings.h"
 #include "screens/colours.h"
 #include "screens/limits.h"
@@ -80,7 +79,7 @@ void LinkIntoPicture(Call& c, Surface range, Canvas& into, FontSpec (*font)(cons
     if (h.height == 0) h.height = shp.Height();
     into.StretchDraw(QRect(h.left, h.top, h.width, h.height), shp);
   } else if (!what.empty()) {
-    std::string text = ConvertControlCodes(what, g.s.mode);
+    std::string text = g.ConvertControlCodes(what);
     into.font = font(g);
     into.clearBrush = true;
     h.width = into.TextWidth(text);
@@ -90,20 +89,8 @@ void LinkIntoPicture(Call& c, Surface range, Canvas& into, FontSpec (*font)(cons
   g.hot.Advance(range);
 }
 
-// The font of the current text settings in a colour.
-FontSpec TextStateFont(const Game& g, const std::string& colour) {
-  const TextState& t = g.s.text;
-  FontSpec f;
-  f.name = t.fontName;
-  f.size = t.fontSize;
-  f.colour = ColourFromText(colour);
-  f.bold = t.bold;
-  f.italic = t.italic;
-  f.underline = t.underline;
-  return f;
-}
-
-FontSpec TextFont(const Game& g) { return TextStateFont(g, g.s.text.textColour); }
+// Texts on the picture screen and the panel are script text.
+FontSpec ScriptTextFont(const Game& g) { return TextFont(g.s.text, TextColour(g.s.text)); }
 
 // Texts on the background look like the exit label: its face, size and
 // colour, always bold.
@@ -120,7 +107,7 @@ void LinkIntoPage(Call& c, const std::string& target) {
   const std::string& what = c.A(1);
   if (what.empty()) return;
   if (!IsPictureName(what)) {
-    AddPageLinkText(g, target, ConvertControlCodes(what, "2"));
+    AddPageLinkText(g, target, g.ConvertControlCodes(what));
     return;
   }
   // Here arguments 3 and 4 are the picture's width and height.
@@ -149,16 +136,16 @@ void LinkIntoCanvas(Call& c, const std::string& target) {
 
   const std::string& what = c.A(1);
   if (IsPictureName(what)) {
-    DrawPicture(g, what, h.left, h.top, h.width, h.height, g.d.TelMod3);
+    DrawPicture(g, what, h.left, h.top, h.width, h.height, g.d.TelMod3, g.d.TelMod3.pic);
     if (h.width == 0) h.width = g.d.BufShp.pic.Width();
     if (h.height == 0) h.height = g.d.BufShp.pic.Height();
   } else if (!what.empty()) {
     const TextState& t = g.s.text;
     Canvas& into = g.d.TelMod3.pic;
-    into.font = TextStateFont(g, t.linkColour);
-    into.brush = ColourFromText(t.background);
+    into.font = TextFont(t, ColourFromText(t.linkColour));
+    into.brush = BackgroundColour(t);
     into.clearBrush = true;
-    std::string text = ConvertControlCodes(what, g.s.mode);
+    std::string text = g.ConvertControlCodes(what);
     h.width = into.TextWidth(text);
     h.height = into.TextHeight(text);
     into.TextOut(h.left, h.top, text);
@@ -173,12 +160,12 @@ void LinkIntoCanvas(Call& c, const std::string& target) {
 
 void LinkTel(Call& c) {
   Game& g = G(c);
-  const std::string& mode = g.s.mode;
-  if (mode != "1" && mode != "2" && mode != "3") return;
+  const ScreenMode mode = g.s.mode;
+  if (mode == ScreenMode::FullText || mode == ScreenMode::NoPage) return;
   std::string target = g.ResolveScriptAlias(c.A(2));
-  if (mode == "1") {
-    LinkIntoPicture(c, Surface::Tel, g.d.BufTela, TextFont, target);
-  } else if (mode == "2") {
+  if (mode == ScreenMode::Picture) {
+    LinkIntoPicture(c, Surface::Tel, g.d.BufTela, ScriptTextFont, target);
+  } else if (mode == ScreenMode::WebPage) {
     LinkIntoPage(c, target);
   } else {
     LinkIntoCanvas(c, target);
@@ -189,7 +176,7 @@ void LinkFunc(Call& c) {
   Game& g = G(c);
   std::string target = g.ResolveScriptAlias(c.A(2));
   if (!g.d.Abok2.visible) return;
-  LinkIntoPicture(c, Surface::Fnc, g.d.BufFunc, TextFont, target);
+  LinkIntoPicture(c, Surface::Fnc, g.d.BufFunc, ScriptTextFont, target);
 }
 
 void LinkPainel(Call& c) {

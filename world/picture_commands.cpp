@@ -22,33 +22,23 @@ void DisplayPicture(Call& c) {
   if (!NamesPicture(c.A(1))) return DisplayText(c);
   Game& g = G(c);
   const std::string& name = c.A(1);
-  const std::string& surface = c.A(2);
   int x = CoordOr(c, 3, 0), y = CoordOr(c, 4, 0);
   // The one look at the file: drawing it takes the same stamp.
   FileStamp stamp;
   if (!StampOf(g.GameFile(name), stamp)) return;
-  if (surface != "tel" && surface != "fnc" && surface != "pan") return;
+  const TextState& ts = g.s.text;
+  const DrawTarget t = ResolveDrawTarget(g.d, c.A(2), g.s.mode, QPoint(ts.x, ts.y));
+  if (!t) return;
 
-  if (g.s.mode == "2" && surface == "tel") {
+  if (t.IsPage()) {
     LoadPicture(g, name, g.d.BufShp, &stamp);
     const Canvas& shp = g.d.BufShp.pic;
     AddPagePicture(g, name, c.Empty(5) ? IntText(shp.Width()) : c.A(5),
                    c.Empty(6) ? IntText(shp.Height()) : c.A(6), c.A(7));
     return;
   }
-
-  int w = CoordOr(c, 5, 0), h = CoordOr(c, 6, 0);
-  if (surface == "tel") {
-    if (g.s.mode == "1") {
-      DrawPicture(g, name, x, y, w, h, g.d.Tela, &stamp);
-    } else if (g.s.mode == "3") {
-      DrawPicture(g, name, x + g.s.text.x, y + g.s.text.y, w, h, g.d.TelMod3, &stamp);
-    }
-  } else if (surface == "fnc") {
-    DrawPicture(g, name, x, y, w, h, g.d.TelCmd, &stamp);
-  } else {
-    DrawPicture(g, name, x, y, w, h, g.d.Imp, &stamp);
-  }
+  const int w = CoordOr(c, 5, 0), h = CoordOr(c, 6, 0);
+  DrawPicture(g, name, x + t.origin.x(), y + t.origin.y(), w, h, *t.control, *t.canvas, &stamp);
 }
 
 // "hud=": the overlay picture over the picture screen.
@@ -60,7 +50,7 @@ void Hud(Call& c) {
     g.hudOn = false;
     return;
   }
-  if (g.s.mode != "1") return;
+  if (g.s.mode != ScreenMode::Picture) return;
   if (a == "on") {
     g.d.Hud.pic.transparentColour = kMagenta;
     g.hudOn = true;
@@ -78,14 +68,18 @@ void TelPos(Call& c) {
   Game& g = G(c);
   const std::string script = g.ResolveScriptAlias(c.A(2));
   g.s.clickAnywhereScript = script;
-  const std::string& mode = g.s.mode;
-  if (mode == "1") {
-    LoadPicture(g, c.A(1), g.d.Tela);
-    g.d.Tela.cursor = script.empty() ? 0 : 1;  // the drag pointer invites the click
-  } else if (mode == "2") {
-    AddPageScreenPicture(g, c.A(1), script);
-  } else if (mode == "3") {
-    LoadPicture(g, c.A(1), g.d.TelMod3);
+  switch (g.s.mode) {
+    case ScreenMode::Picture:
+      LoadPicture(g, c.A(1), g.d.Tela);
+      g.d.Tela.cursor = script.empty() ? 0 : 1;  // the drag pointer invites the click
+      return;
+    case ScreenMode::WebPage:
+      return AddPageScreenPicture(g, c.A(1), script);
+    case ScreenMode::Canvas:
+      return LoadPicture(g, c.A(1), g.d.TelMod3);
+    case ScreenMode::FullText:
+    case ScreenMode::NoPage:
+      return;
   }
 }
 
@@ -116,33 +110,21 @@ int HexNumber(const std::string& text) {
 // "cinza=": surface, colour, level, x, y, width, height.
 void GreyCommand(Call& c) {
   Game& g = G(c);
-  Display& d = g.d;
-  const std::string& surface = c.A(1);
   int level = c.IntOr(3, 0), x = CoordOr(c, 4, 0), y = CoordOr(c, 5, 0);
   int colour = HexNumber(c.Empty(2) ? g.s.text.background : c.A(2));
-
-  Control* target = nullptr;
-  int width = 0, height = 0;  // for the fall-backs of width and height
-  if (surface == "tel" && g.s.mode == "1") {
-    target = &d.Tela;
-    width = d.BufTela.Width(), height = d.BufTela.Height();
-  } else if (surface == "tel" && g.s.mode == "3") {
-    // In mode 3 the visible picture is the canvas, so that is what turns grey.
-    target = &d.TelMod3;
-    width = d.TelMod3.width, height = d.TelMod3.height;
-  } else if (surface == "fnc") {
-    target = &d.TelCmd;
-    width = d.BufFunc.Width(), height = d.BufFunc.Height();
-  } else if (surface == "pan") {
-    target = &d.Imp;
-    width = d.Imp.pic.Width(), height = d.Imp.pic.Height();
-  }
-  if (!target) return;
-
+  // "tel" on the canvas of mode "3" turns the visible picture grey, the
+  // canvas; on the page, and where "tel" names nothing, nothing happens.
+  const DrawTarget t = ResolveDrawTarget(g.d, c.A(1), g.s.mode);
+  if (!t || t.IsPage()) return;
+  // The fall-backs of width and height: the picture's size, or the canvas
+  // frame's.
+  const bool canvas = t.surface == Surface::Md3;
+  const int width = canvas ? t.control->width : t.canvas->Width();
+  const int height = canvas ? t.control->height : t.canvas->Height();
   int w = c.Empty(6) ? 0 : CoordOr(c, 6, width - x);
   int h = c.Empty(7) ? 0 : CoordOr(c, 7, height - y);
-  GreyEffect(g, colour, x, y, w, h, level, *target);
-  if (target == &d.Imp) g.view()->Sync();
+  GreyEffect(colour, x, y, w, h, level, *t.control, *t.canvas);
+  if (t.surface == Surface::Pan) g.view()->Sync();
 }
 
 const Command kPictureCommands[] = {

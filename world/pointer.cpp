@@ -28,7 +28,7 @@ QRect RectOf(const Hotspot& h) { return QRect(h.left, h.top, h.width, h.height);
 void DrawOverHotspot(Game& g, Surface s, const Hotspot& h, const std::string& picture) {
   Control& surface = ControlOf(g.d, s);
   if (s == Surface::Md3) {
-    DrawPicture(g, picture, h.left, h.top, h.width, h.height, surface);
+    DrawPicture(g, picture, h.left, h.top, h.width, h.height, surface, surface.pic);
     return;
   }
   LoadPicture(g, picture, g.d.BufShp);

@@ -129,7 +129,7 @@ bool Holds(const QImage& image, int w, int h, QImage::Format format = QImage::Fo
 // argument 1 are made one after the other.
 void Chuva(Call& c) {
   Game& g = G(c);
-  if (g.s.mode != "1") return;
+  if (g.s.mode != ScreenMode::Picture) return;
   RainState& r = g.rain;
   const std::string& what = c.A(1);
   if (Contains(what, ".bmp")) r.layer = what;

@@ -44,12 +44,11 @@ void FocusPage(Game& g) {
 }
 
 void FinishPage(Game& g) {
-  GameSession& s = g.s;
-  Lines& page = s.webTxt;
+  Lines& page = g.web.lines;
   if (page.empty()) return;
-  if (!s.closingTags.empty()) page.push_back(s.closingTags);
+  if (!g.web.closingTags.empty()) page.push_back(g.web.closingTags);
   page.insert(page.end(), {"</font></div>", "</body>", "</html>"});
-  const std::string path = s.ProgramPath("tmp.htm");
+  const std::string path = g.s.ProgramPath("tmp.htm");
   SaveLines(path, page);
   g.view()->NavigatePage(path);
   g.DeliverPendingEvents();

@@ -1,8 +1,6 @@
 // Dragging the window, the exit button and the opening screen's links.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "engine/linefile.h"
 #include "screens/view.h"
 #include "world/game.h"

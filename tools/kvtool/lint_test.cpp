@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/linefile.h"
+#include "engine/scratch_folder.h"
 #include "tools/kvtool/lint.h"
 #include "tools/kvtool/lint_words.h"
 #include "world/game.h"
@@ -51,11 +52,9 @@ TEST(LintWords, AgreeWithTheGameTables) {
 class DemoCopy : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kvlint-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
+    ASSERT_FALSE(scratch_.path().empty());
     fs::copy(SourceDir() + "/game", dir_, fs::copy_options::recursive);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   Lines Read(const std::string& name) {
     Lines lines;
@@ -73,7 +72,8 @@ class DemoCopy : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  kv::testing::ScratchFolder scratch_;
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(DemoCopy, ReportsEachFaultAtItsFileAndLine) {
