@@ -30,6 +30,10 @@ QRgb ColourFromText(const std::string& text) {
   return qRgb(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+QRgb ColourArg(const Call& c, int i) {
+  return c.Converted(i, [](const std::string& text) { return ColourFromText(text); });
+}
+
 void ApplyStyleLetters(FontSpec& font, const std::string& letters) {
   font.bold = letters.size() > 0 && letters[0] == 'B';
   font.italic = letters.size() > 1 && letters[1] == 'I';
