@@ -14,7 +14,7 @@ namespace kv {
 struct Arg {
   enum class Kind : std::uint8_t {
     Text,           // any text
-    Line,           // the rest of the line, commas included; "#n" alone stands for register n
+    Line,           // the rest of the line, commas included; "#n" at its start gives register n
     Keyword,        // one of the words of `words`
     Number,         // a whole number
     Decimal,        // a number with decimals, written with the player's decimal separator

@@ -187,7 +187,8 @@ void StatementExecutor::Execute(std::string& line, int& at, std::string& written
       throw;
     }
   }
-  DispatchCommand(call);
+  // A word that no row has does nothing.
+  if (row) row->handler(call);
 }
 
 }  // namespace kv
