@@ -208,7 +208,9 @@ bool IsGameFileName(std::string_view name);
 // Empties the registers below the register count ("reset regs").
 void ResetRegisters(GameSession& s);
 
-// Registration of the engine's own command tables.
+// Registration of the engine's own command tables: all of them, in the
+// order an engine registers them, or one topic.
+void RegisterEngineCommands(Dispatch& d);
 void RegisterDefinitionCommands(Dispatch& d);
 void RegisterScriptCommands(Dispatch& d);
 void RegisterFlowCommands(Dispatch& d);

@@ -67,9 +67,9 @@ std::string SplitLinkParameters(const std::string& name, std::string& prm, std::
   return name.substr(0, amp);
 }
 
-std::string StatementExecutor::NextArgument(const std::string& word, std::string& rest) {
+std::string StatementExecutor::NextArgument(bool wholeLine, std::string& rest) {
   GameSession& s = engine_.s;
-  if (word == "msg+" || word == "msg=") {
+  if (wholeLine) {
     std::string arg;
     arg.swap(rest);
     if (StartsWith(arg, "#")) {
@@ -101,7 +101,7 @@ std::string StatementExecutor::NextArgument(const std::string& word, std::string
 }
 
 void StatementExecutor::DispatchCommand(Call& call) {
-  if (Handler h = engine_.dispatch.Find(call.word)) h(call);
+  if (const Command* row = engine_.dispatch.Row(call.word)) row->handler(call);
 }
 
 namespace {
@@ -133,10 +133,10 @@ void StatementExecutor::ExecuteLine(const std::string& text) {
     engine_.CountStatement();
     Execute(line, at, written);
   } catch (EngineError& e) {
-    if (e.where.empty()) e.where = script + ":" + IntText(at + 1) + ": " + written;
+    if (e.where.empty()) e.where = ErrorPlace(script, at + 1, written, e.argument);
     throw;
   } catch (const std::exception& e) {
-    throw EngineError(e.what(), script + ":" + IntText(at + 1) + ": " + written);
+    throw EngineError(e.what(), ErrorPlace(script, at + 1, written, {}));
   }
 }
 
@@ -185,8 +185,19 @@ void StatementExecutor::Execute(std::string& line, int& at, std::string& written
     call.word = line.substr(0, blank);
     rest = line.substr(blank + 1);
   }
-  for (int i = 0; i < 9 && !rest.empty(); ++i) call.args[i] = NextArgument(call.word, rest);
-  DispatchCommand(call);
+  const Command* row = engine_.dispatch.Row(call.word);
+  const bool wholeLine = row && row->shape.TakesLine();
+  for (int i = 0; i < 9 && !rest.empty(); ++i) {
+    try {
+      call.args[i] = NextArgument(wholeLine, rest);
+    } catch (EngineError& e) {
+      // A "#n" that names no register of the table.
+      NameArgument(e, i + 1, call.word);
+      throw;
+    }
+  }
+  // A word that no row has does nothing.
+  if (row) row->handler(call);
 }
 
 }  // namespace kv

@@ -24,7 +24,9 @@ class StatementExecutor {
  private:
   // The line after trimming: labels, comments, quoted text and a command.
   void Execute(std::string& line, int& at, std::string& written);
-  std::string NextArgument(const std::string& word, std::string& rest);
+  // Takes the next argument off the rest of a command line: the whole rest
+  // for a word that takes its line whole.
+  std::string NextArgument(bool wholeLine, std::string& rest);
   Engine& engine_;
   int depth_ = 0;  // lines being executed inside one another (jumps)
 };

@@ -13,7 +13,11 @@ void Record(Call& c) {
   call.insert(call.end(), c.args.begin(), c.args.end());
   gCalls.push_back(call);
 }
-const Command kRecordingCommands[] = {{"rec", Record}, {"msg=", Record}, {"msg+", Record}};
+const Command kRecordingCommands[] = {
+    {"rec", Record, {}, "Records its word and arguments."},
+    {"msg=", Record, {Arg::Line("text")}, "Records its word and its line."},
+    {"msg+", Record, {Arg::Line("text")}, "Records its word and its line."},
+};
 
 std::vector<std::string> Expect(const std::vector<std::string>& wordAndArgs) {
   std::vector<std::string> out = wordAndArgs;

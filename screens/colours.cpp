@@ -33,6 +33,10 @@ QRgb ColourFromText(const std::string& text) {
   return qRgb(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+QRgb ColourArg(const Call& c, int i) {
+  return c.Converted(i, [](const std::string& text) { return ColourFromText(text); });
+}
+
 Styles ReadStyleLetters(std::string_view letters) {
   Styles s;
   s.bold = letters.size() > 0 && letters[0] == 'B';

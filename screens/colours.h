@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/dispatch.h"
 #include "screens/canvas.h"
 
 namespace kv {
@@ -13,6 +14,8 @@ struct TextState;
 // Colour text "RRGGBB" to a colour; fails with the colour error when it
 // cannot be read.
 QRgb ColourFromText(const std::string& text);
+// Argument i of a command as a colour; the colour error names the argument.
+QRgb ColourArg(const Call& c, int i);
 
 // Style letters are read by position: an upper-case "B" first means bold,
 // "I" second italic, "U" third underline; any other character, or a missing

@@ -28,18 +28,32 @@ Game::Game()
       audio_(&gNoAudio),
       timers_(&gNoTimers),
       http_(&gNoHttp) {
-  // Each part of the world adds its table of command words. A word that a
-  // later table names again takes that table's handler ("reset" here).
-  RegisterObjectCommands(dispatch);
-  RegisterTextCommands(dispatch);
-  RegisterScreenModeCommands(dispatch);
-  RegisterLayoutCommands(dispatch);
-  RegisterPictureCommands(dispatch);
-  RegisterLinkCommands(dispatch);
-  RegisterMapCommands(dispatch);
-  RegisterRainCommands(dispatch);
-  RegisterSoundCommands(dispatch);
-  RegisterOnlineCommands(dispatch);
+  RegisterWorldCommands(dispatch);
+}
+
+void RegisterWorldCommands(Dispatch& d) {
+  // Each part of the world adds its table of command words; a word of the
+  // engine's that the world does more with says so in its row ("reset").
+  RegisterObjectCommands(d);
+  RegisterTextCommands(d);
+  RegisterScreenModeCommands(d);
+  RegisterLayoutCommands(d);
+  RegisterPictureCommands(d);
+  RegisterLinkCommands(d);
+  RegisterMapCommands(d);
+  RegisterRainCommands(d);
+  RegisterSoundCommands(d);
+  RegisterOnlineCommands(d);
+}
+
+const Dispatch& GameCommands() {
+  static const Dispatch words = [] {
+    Dispatch d;
+    RegisterEngineCommands(d);
+    RegisterWorldCommands(d);
+    return d;
+  }();
+  return words;
 }
 
 Game::~Game() = default;

@@ -96,4 +96,10 @@ class Game : public Engine {
 // The game behind a command handler's call.
 inline Game& G(Call& c) { return static_cast<Game&>(c.engine); }
 
+// The world's tables of command words, registered after the engine's.
+void RegisterWorldCommands(Dispatch& d);
+// Every command word of the game as a game registers them: the catalogue
+// that authors' tools (lint, the word list) read.
+const Dispatch& GameCommands();
+
 }  // namespace kv

@@ -23,7 +23,8 @@ namespace kv {
 // sees which lines of a run were reached.
 inline Lines gTrace;
 inline void Trace(Call& c) { gTrace.push_back(c.A(1)); }
-inline const Command kTraceCommands[] = {{"trace=", Trace}};
+inline const Command kTraceCommands[] = {
+    {"trace=", Trace, {Arg::Text("text")}, "Adds the text to the test's trace."}};
 
 // Records what the game asks of its window, desktop and sound system.
 class RecordingServices : public View, public Desktop, public Audio {

@@ -36,7 +36,7 @@ void ApplyVisibility(const std::string& onOff, Control& c) {
 void ApplyFontArguments(const Call& c, int first, FontSpec& f) {
   if (!c.Empty(first)) f.name = c.A(first);
   if (!c.Empty(first + 1)) f.size = FontPointsInt(c, first + 1);
-  if (!c.Empty(first + 2)) f.colour = ColourFromText(c.A(first + 2));
+  if (!c.Empty(first + 2)) f.colour = ColourArg(c, first + 2);
   if (!c.Empty(first + 3)) ApplyStyleLetters(f, c.A(first + 3));
 }
 
@@ -196,8 +196,8 @@ void BarraTop(Call& c) {
   g.DeliverPendingEvents();
 }
 
-void TelaCorFnd(Call& c) { G(c).d.BufTela.brush = ColourFromText(c.A(1)); }
-void TelaCorTxt(Call& c) { G(c).d.BufTela.font.colour = ColourFromText(c.A(1)); }
+void TelaCorFnd(Call& c) { G(c).d.BufTela.brush = ColourArg(c, 1); }
+void TelaCorTxt(Call& c) { G(c).d.BufTela.font.colour = ColourArg(c, 1); }
 void TelaFntNome(Call& c) { G(c).d.BufTela.font.name = c.A(1); }
 void TelaFntAlt(Call& c) { G(c).d.BufTela.font.size = FontPointsInt(c, 1); }
 
@@ -211,13 +211,72 @@ void Altura(Call& c) {
   if (!pic.Empty()) pic.SetSize(pic.Width(), d.TelMod3.height);
 }
 
+// The arguments that "defmsg=" and its family share.
+const Shape kLayoutShape = {Arg::Keyword("show", "on|off").Optional(),
+                            Arg::Number("top").Optional(),
+                            Arg::Number("left").Optional(),
+                            Arg::Number("width").Optional(),
+                            Arg::Number("height").Optional(),
+                            Arg::Text("font").Optional(),
+                            Arg::Number("size").Optional(),
+                            Arg::Colour("colour").Optional(),
+                            Arg::Text("style").Optional()};
+
 const Command kLayoutCommands[] = {
-    {"setfoco=", SetFoco},       {"loadpainel=", LoadPainel},   {"ldpan=", LoadPainel},
-    {"defpainel=", DefPainel},   {"defmsg=", DefMsg},           {"deffnc=", DefFnc},
-    {"deftela=", DefTela},       {"definput=", DefInput},       {"defvisor=", DefVisor},
-    {"defweb=", DefWeb},         {"barratop", BarraTop},        {"telacorfnd=", TelaCorFnd},
-    {"telacortxt=", TelaCorTxt}, {"telafntnome=", TelaFntNome}, {"telafntalt=", TelaFntAlt},
-    {"altura=", Altura},
+    {"setfoco=",
+     SetFoco,
+     {Arg::Keyword("target", "web|inp|fnc|vsr|msg")},
+     "Gives the keyboard focus to the web page (web), the command line (inp) or the full-text "
+     "page (msg), or brings the command panel (fnc) or the screen area (vsr) to the front."},
+    {"loadpainel=",
+     LoadPainel,
+     {Arg::Picture("picture")},
+     "A new window background picture; the window takes its shape."},
+    {"ldpan=", LoadPainel, {Arg::Picture("picture")}, "The same as loadpainel=."},
+    {"defpainel=",
+     DefPainel,
+     {Arg::PanelPicture("picture").Optional(), Arg::Number("top").Optional().Also("on"),
+      Arg::Number("left").Optional(), Arg::Number("height").Optional(),
+      Arg::Text("font").Optional(), Arg::Number("size").Optional(),
+      Arg::Colour("colour").Optional(), Arg::Text("style").Optional()},
+     "The window background picture (\"on\" as argument 2 shapes the window to it) and the "
+     "place, size and font of the picture screen."},
+    {"defmsg=", DefMsg, kLayoutShape,
+     "Shows or hides, moves, sizes and gives a font to the message box; empty arguments leave "
+     "their property alone."},
+    {"deffnc=", DefFnc, kLayoutShape, "The same as defmsg=, for the command panel."},
+    {"deftela=", DefTela, kLayoutShape, "The same as defmsg=, for the picture screen."},
+    {"definput=", DefInput, kLayoutShape, "The same as defmsg=, for the command line."},
+    {"defvisor=", DefVisor, kLayoutShape, "The same as defmsg=, for the screen area."},
+    {"defweb=",
+     DefWeb,
+     {Arg::Number("width").Optional(), Arg::Number("height").Optional(),
+      Arg::Text("colour").Optional("background colour")},
+     "The size of the screen area for the web page, and an empty page in the colour."},
+    {"barratop",
+     BarraTop,
+     {Arg::Keyword("bar", "on|off")},
+     "Shows or hides the bar above the full-text page."},
+    {"telacorfnd=",
+     TelaCorFnd,
+     {Arg::Colour("colour")},
+     "The fill colour of the picture screen's buffer."},
+    {"telacortxt=",
+     TelaCorTxt,
+     {Arg::Colour("colour")},
+     "The text colour of the picture screen's buffer."},
+    {"telafntnome=",
+     TelaFntNome,
+     {Arg::Text("font")},
+     "The font name of the picture screen's buffer."},
+    {"telafntalt=",
+     TelaFntAlt,
+     {Arg::Number("size")},
+     "The font size of the picture screen's buffer."},
+    {"altura=",
+     Altura,
+     {Arg::Number("height").Or("screen area height - 10")},
+     "The height of the canvas of mode 3."},
 };
 
 }  // namespace

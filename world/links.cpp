@@ -27,11 +27,6 @@ int AddHotspot(Game& g, Surface range, const std::string& picture, const std::st
   return g.hot.Add(range, h);
 }
 
-bool IsPictureName(const std::string& name) {
-  return Contains(name, ".gif") || Contains(name, ".png") || Contains(name, ".jpg") ||
-         Contains(name, ".bmp");
-}
-
 namespace {
 
 // The link commands share their nine arguments: 1 picture or text, 2 target,
@@ -212,23 +207,68 @@ void SetExit(Call& c) {
   c.s.exits[D] = c.A(1);
 }
 
+// A link: its face (a picture or a text), what it runs, its rectangle, the
+// pointer over it, the picture shown while it is pressed and its sound.
+const Shape kLinkShape = {Arg::PictureOrText("face"),        Arg::LinkTarget("target"),
+                          Arg::Number("left").Optional(),    Arg::Number("top").Optional(),
+                          Arg::Number("width").Optional(),   Arg::Number("height").Optional(),
+                          Arg::Number("pointer").Optional(), Arg::Picture("pressed").Optional(),
+                          Arg::Sound("sound").Optional()};
+
 const Command kLinkCommands[] = {
-    {"linktel=", LinkTel},
-    {"lnktel=", LinkTel},
-    {"linkfunc=", LinkFunc},
-    {"lnkfnc=", LinkFunc},
-    {"linkpainel=", LinkPainel},
-    {"lnkpan=", LinkPainel},
-    {"ifdir=", IfDir},
-    {"linksoff=", LinksOff},
-    {"norte=", SetExit<kNorte>},
-    {"sul=", SetExit<kSul>},
-    {"leste=", SetExit<kLeste>},
-    {"oeste=", SetExit<kOeste>},
-    {"entrar=", SetExit<kEntrar>},
-    {"sair=", SetExit<kSair>},
-    {"subir=", SetExit<kSubir>},
-    {"descer=", SetExit<kDescer>},
+    {"linktel=", LinkTel, kLinkShape,
+     "A link on the picture screen (mode 1), on the web page (mode 2) or on the canvas (mode "
+     "3)."},
+    {"lnktel=", LinkTel, kLinkShape, "The same as linktel=."},
+    {"linkfunc=", LinkFunc, kLinkShape, "A link on the command panel."},
+    {"lnkfnc=", LinkFunc, kLinkShape, "The same as linkfunc=."},
+    {"linkpainel=", LinkPainel, kLinkShape, "A link on the window background."},
+    {"lnkpan=", LinkPainel, kLinkShape, "The same as linkpainel=."},
+    {"ifdir=",
+     IfDir,
+     {Arg::Keyword("direction", "norte|sul|leste|oeste|entrar|sair|subir|descer"),
+      Arg::PictureOrText("face"), Arg::Number("left").Optional(), Arg::Number("top").Optional(),
+      Arg::Number("width").Optional(), Arg::Number("height").Optional(),
+      Arg::Number("pointer").Optional(), Arg::Picture("pressed").Optional(),
+      Arg::Sound("sound").Optional()},
+     "A link on the command panel to the exit in that direction, when the exit is set."},
+    {"linksoff=",
+     LinksOff,
+     {Arg::Keyword("surface", "tel|fnc|pan|md3").Optional()},
+     "Switches off the links of a surface; without one, those of the picture screen and the "
+     "command panel."},
+    {"norte=",
+     SetExit<kNorte>,
+     {Arg::Script("script")},
+     "The script of the north exit (alias \"@norte\")."},
+    {"sul=",
+     SetExit<kSul>,
+     {Arg::Script("script")},
+     "The script of the south exit (alias \"@sul\")."},
+    {"leste=",
+     SetExit<kLeste>,
+     {Arg::Script("script")},
+     "The script of the east exit (alias \"@leste\")."},
+    {"oeste=",
+     SetExit<kOeste>,
+     {Arg::Script("script")},
+     "The script of the west exit (alias \"@oeste\")."},
+    {"entrar=",
+     SetExit<kEntrar>,
+     {Arg::Script("script")},
+     "The script of the way in (alias \"@entrar\")."},
+    {"sair=",
+     SetExit<kSair>,
+     {Arg::Script("script")},
+     "The script of the way out (alias \"@sair\")."},
+    {"subir=",
+     SetExit<kSubir>,
+     {Arg::Script("script")},
+     "The script of the way up (alias \"@subir\")."},
+    {"descer=",
+     SetExit<kDescer>,
+     {Arg::Script("script")},
+     "The script of the way down (alias \"@descer\")."},
 };
 
 }  // namespace

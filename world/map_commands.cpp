@@ -136,8 +136,35 @@ void PosMap(Call& c) {
 }
 
 const Command kMapCommands[] = {
-    {"loadmap=", LoadMap}, {"addmap=", AddMap},   {"defpicmap=", DefPicMap}, {"picmap=", PicMap},
-    {"showmap", ShowMap},  {"showmap=", ShowMap}, {"posmap=", PosMap},
+    {"loadmap=",
+     LoadMap,
+     {Arg::Picture("picture"), Arg::File("saved map")},
+     "Loads the map picture, or the saved map instead when there is one."},
+    {"addmap=",
+     AddMap,
+     {Arg::Number("left").Or("0"), Arg::Number("top").Or("0"), Arg::Picture("piece"),
+      Arg::File("saved map")},
+     "Draws a piece into the map at left, top and saves the map."},
+    {"defpicmap=",
+     DefPicMap,
+     {Arg::Keyword("surface", "tel|fnc|pan"), Arg::Number("left").Or("0"),
+      Arg::Number("top").Or("0"), Arg::Number("width").Or("0"), Arg::Number("height").Or("0")},
+     "The map view: the rectangle of a surface that picmap= shows the map in."},
+    {"picmap=",
+     PicMap,
+     {Arg::Number("x").Or("0"), Arg::Number("y").Or("0")},
+     "Shows the map from x, y in the map view (an empty one keeps the last); a click on the "
+     "view opens the map page."},
+    {"showmap",
+     ShowMap,
+     {Arg::Keyword("switch", "on|off")},
+     "Shows the map page (on) or goes back to the page of the screen mode (off)."},
+    {"showmap=", ShowMap, {Arg::Keyword("switch", "on|off")}, "The same as showmap."},
+    {"posmap=",
+     PosMap,
+     {Arg::Number("marker left").Or("0"), Arg::Number("marker top").Or("0"),
+      Arg::Number("scroll x").Or("0"), Arg::Number("scroll y").Or("0")},
+     "Where the player's marker and the scrolled map stand when the map page is shown."},
 };
 
 }  // namespace

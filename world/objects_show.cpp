@@ -46,12 +46,12 @@ void AddMsgLine(Game& g, const std::string& line) {
 }
 
 // The object's title on the picture-screen buffer, clipped to its box, in
-// the font size plus the change and the given colour.
+// the font size plus the change and the colour of argument 9.
 void DrawTitleOnScreen(Game& g, const std::string& name, int x, int y, int w, int h, int sizeChange,
-                       const std::string& colour) {
+                       const Call& c) {
   Canvas& buf = g.d.BufTela;
   buf.font.size = ClampFontPoints(static_cast<long long>(g.s.text.fontSize) + sizeChange);
-  buf.font.colour = ColourFromText(colour);
+  buf.font.colour = ColourArg(c, 9);
   const QRect box = QRect(x, y, w, h).intersected(QRect(0, 0, buf.Width(), buf.Height()));
   if (!box.isEmpty()) {
     // Drawn on a copy of the box, so nothing outside it changes.
@@ -98,7 +98,7 @@ void ShowObject(Call& c) {
           AddMsgLine(g, text(obj::Name));
         } else if (t && t.surface == Surface::Tel) {
           DrawTitleOnScreen(g, text(obj::Name), x, y, CoordOr(c, 6, t.canvas->Width()),
-                            CoordOr(c, 7, t.canvas->Height()), FontPointsOr(c, 8, 0), c.A(9));
+                            CoordOr(c, 7, t.canvas->Height()), FontPointsOr(c, 8, 0), c);
         } else if (t && t.surface == Surface::Fnc) {
           t.canvas->TextOut(x, y, text(obj::Name));
         }

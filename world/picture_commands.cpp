@@ -12,14 +12,9 @@ namespace kv {
 
 namespace {
 
-bool NamesPicture(const std::string& arg) {
-  return Contains(arg, ".gif") || Contains(arg, ".png") || Contains(arg, ".jpg") ||
-         Contains(arg, ".bmp");
-}
-
 // "display=": a picture onto a surface, or a line of the web page.
 void DisplayPicture(Call& c) {
-  if (!NamesPicture(c.A(1))) return DisplayText(c);
+  if (!IsPictureName(c.A(1))) return DisplayText(c);
   Game& g = G(c);
   const std::string& name = c.A(1);
   int x = CoordOr(c, 3, 0), y = CoordOr(c, 4, 0);
@@ -127,14 +122,42 @@ void GreyCommand(Call& c) {
   if (t.surface == Surface::Pan) g.view()->Sync();
 }
 
+// "display=" draws a picture when its first argument names one, and a
+// text otherwise.
+const Shape kDisplayShape =
+    Forms{{Arg::Picture("picture"), Arg::Keyword("surface", "tel|fnc|pan").Or(""),
+           Arg::Number("x").Or("0"), Arg::Number("y").Or("0"), Arg::Number("width").Or("picture's"),
+           Arg::Number("height").Or("picture's"), Arg::Text("alignment").Optional()},
+          {Arg::LinkText("text"), Arg::Keyword("surface", "tel|fnc|pan").Or(""),
+           Arg::Number("x").Or("0"), Arg::Number("y").Or("0"), Arg::Number("size").Or("font size"),
+           Arg::Colour("colour").Optional("text colour"), Arg::Text("style").Optional("biu")}};
+
+// The overlay: switched on or off, its picture, or its place.
+const Shape kHudShape = Forms{{Arg::Keyword("switch", "on|off")},
+                              {Arg::BmpPicture("picture")},
+                              {Arg::Number("x").Or("0"), Arg::Number("y").Or("0")}};
+
 const Command kPictureCommands[] = {
-    {"display=", DisplayPicture},
-    {"display", DisplayPicture},
-    {"hud=", Hud},
-    {"masktel=", Hud},
-    {"telpos=", TelPos},
-    {"cleardir", ClearDir},
-    {"cinza=", GreyCommand},
+    {"display=", DisplayPicture, kDisplayShape,
+     "Draws a picture, or a text, on the picture screen or canvas (tel), the command panel "
+     "(fnc) or the window background (pan) at x, y; in mode 2 \"tel\" adds it to the web "
+     "page."},
+    {"display", DisplayPicture, kDisplayShape, "The same as display=."},
+    {"hud=", Hud, kHudShape,
+     "The overlay of the picture screen (mode 1): \"on\" or \"off\", a .bmp picture, or "
+     "its place x, y."},
+    {"masktel=", Hud, kHudShape, "The same as hud=."},
+    {"telpos=",
+     TelPos,
+     {Arg::Picture("picture").Optional(), Arg::Script("script").Optional()},
+     "Shows a picture over the whole screen; a click anywhere on it runs the script."},
+    {"cleardir", ClearDir, {}, "Forgets the scripts of all eight exits."},
+    {"cinza=",
+     GreyCommand,
+     {Arg::Keyword("surface", "tel|fnc|pan"), Arg::Colour("colour").Or("background colour"),
+      Arg::Number("level").Or("0"), Arg::Number("x").Or("0"), Arg::Number("y").Or("0"),
+      Arg::Number("width").Or("0"), Arg::Number("height").Or("0")},
+     "Turns a rectangle of a surface grey, tinted with the colour, by the level."},
 };
 
 }  // namespace

@@ -129,8 +129,18 @@ void RetMode(Call& c) { ShowModePage(G(c)); }
 void ClearTotal(Call& c) { ClearAllScreens(G(c)); }
 
 const Command kScreenModeCommands[] = {
-    {"modo=", Modo},      {"setmode=", Modo},         {"retmode", RetMode},
-    {"retmodo", RetMode}, {"cleartotal", ClearTotal},
+    {"modo=",
+     Modo,
+     {Arg::Keyword("mode", "0|1|2|3")},
+     "Switches the screen mode: 0 full-text page, 1 picture screen and message box, 2 web "
+     "page, 3 scrolling canvas."},
+    {"setmode=", Modo, {Arg::Keyword("mode", "0|1|2|3")}, "The same as modo=."},
+    {"retmode",
+     RetMode,
+     {},
+     "Shows the page of the screen mode again (after the map or the download page)."},
+    {"retmodo", RetMode, {}, "The same as retmode."},
+    {"cleartotal", ClearTotal, {}, "Clears every screen."},
 };
 
 }  // namespace

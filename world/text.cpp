@@ -174,6 +174,13 @@ void BoxTexto(Call& c) {
   std::string style = c.Empty(7) ? "biu" : c.A(7);
   std::string background = c.Empty(8) ? ts.background : c.A(8);
   int size = FontPointsOr(c, 9, ts.fontSize);
+  // The box converts its colour, then its background, before it draws: done
+  // here first, in that order, a bad argument is named.
+  if (c.Empty(6))
+    ColourFromText(colour);
+  else
+    ColourArg(c, 6);
+  if (!c.Empty(8) && c.A(8) != "0") ColourArg(c, 8);
   DrawTextBox(g, text, colour, style, background, x, y, w, h, size, Surface::Md3);
 }
 
@@ -183,7 +190,7 @@ void ClearTela(Call& c) {
   Game& g = G(c);
   Display& d = g.d;
   TextState& ts = c.s.text;
-  const QRgb fill = ColourFromText(c.Empty(1) ? ts.background : c.A(1));
+  const QRgb fill = c.Empty(1) ? BackgroundColour(ts) : ColourArg(c, 1);
   const QRgb fore = TextColour(ts);
   d.BufTela.brush = fill;
   d.BufTela.FillRect(QRect(0, 0, d.Tela.width, d.Tela.height));
@@ -197,7 +204,7 @@ void ClearFunc(Call& c) {
   Game& g = G(c);
   TextState& ts = c.s.text;
   Canvas& buf = g.d.BufFunc;
-  const QRgb fill = ColourFromText(c.Empty(1) ? ts.background : c.A(1));
+  const QRgb fill = c.Empty(1) ? BackgroundColour(ts) : ColourArg(c, 1);
   const QRgb fore = TextColour(ts);
   buf.brush = fill;
   buf.FillAll();
@@ -205,28 +212,101 @@ void ClearFunc(Call& c) {
 }
 
 const Command kTextCommands[] = {
-    {"msg+", MsgAdd},
-    {"msg=", MsgSet},
-    {"clearmsg", ClearMsg},
-    {"linefeed", LineFeed},
-    {"lf", LineFeed},
-    {"fonte=", Fonte},
-    {"fntface=", FntFace},
-    {"fntsize=", FntSize},
-    {"fntsty=", FntSty},
-    {"corfnd=", SetColour<&TextState::background, def::Background>},
-    {"cortxt=", SetColour<&TextState::textColour, def::TextColour>},
-    {"corlnk=", SetColour<&TextState::linkColour, def::LinkColour>},
-    {"corvzk=", SetColour<&TextState::visitedColour, def::VisitedColour>},
-    {"postxt=", PosTxt},
-    {"postxt", PosTxt},
-    {"lnfeed=", LnFeed},
-    {"boxtexto=", BoxTexto},
-    {"btxt=", BoxTexto},
-    {"cleartxt", ClearTxt},
-    {"clear$", ClearTxt},
-    {"cleartela", ClearTela},
-    {"clearfunc", ClearFunc},
+    // Messages.
+    {"msg+",
+     MsgAdd,
+     {Arg::Line("text")},
+     "Writes the rest of the line (commas too) as script text does, control codes converted; "
+     "\"#n\" writes register n. Nothing in mode 3."},
+    {"msg=",
+     MsgSet,
+     {Arg::Line("text")},
+     "Replaces the message box's text (mode 1), types it (mode 0), adds a page line (mode 2) "
+     "or writes one line at the text position (mode 3); the rest of the line is the text."},
+    {"clearmsg",
+     ClearMsg,
+     {},
+     "Empties the full-text page (mode 0) or the message box (mode 1), or begins the web page "
+     "again (mode 2)."},
+    {"linefeed", LineFeed, {}, "A line break on the full-text page, message box or web page."},
+    {"lf", LineFeed, {}, "The same as linefeed."},
+    // Font and colours.
+    {"fonte=",
+     Fonte,
+     {Arg::Text("font").Optional(), Arg::Number("size").Optional(),
+      Arg::Colour("colour").Optional(), Arg::Text("bold").Optional(),
+      Arg::Text("italic").Optional(), Arg::Text("underline").Optional()},
+     "The font of script text: name, size and colour when given; bold, italic and underline "
+     "are on when their argument is not empty."},
+    {"fntface=",
+     FntFace,
+     {Arg::Text("font").Optional("definitions line 15")},
+     "The font name of script text."},
+    {"fntsize=",
+     FntSize,
+     {Arg::Number("size").Or("definitions line 16")},
+     "The font size of script text."},
+    {"fntsty=",
+     FntSty,
+     {Arg::Text("style").Optional("biu")},
+     "Bold, italic and underline of script text, from style letters: \"Biu\" is bold only."},
+    {"corfnd=",
+     SetColour<&TextState::background, def::Background>,
+     {Arg::Colour("colour").Optional("definitions line 18")},
+     "The background colour."},
+    {"cortxt=",
+     SetColour<&TextState::textColour, def::TextColour>,
+     {Arg::Colour("colour").Optional("definitions line 19")},
+     "The text colour."},
+    {"corlnk=",
+     SetColour<&TextState::linkColour, def::LinkColour>,
+     {Arg::Colour("colour").Optional("definitions line 20")},
+     "The colour of links."},
+    {"corvzk=",
+     SetColour<&TextState::visitedColour, def::VisitedColour>,
+     {Arg::Colour("colour").Optional("definitions line 21")},
+     "The colour of visited links (and of the canvas links' underline)."},
+    // Text position.
+    {"postxt=",
+     PosTxt,
+     {Arg::Number("x").Or("0").Also("$"), Arg::Number("y").Or("0").Also("$")},
+     "The text position on the canvas of mode 3; empty or \"$\" keeps a coordinate."},
+    {"postxt",
+     PosTxt,
+     {Arg::Number("x").Or("0").Also("$"), Arg::Number("y").Or("0").Also("$")},
+     "The same as postxt=."},
+    {"lnfeed=",
+     LnFeed,
+     {Arg::Number("pixels").Or("0")},
+     "Mode 3: moves the text position down (10 pixels when empty); the canvas grows to reach "
+     "it."},
+    // Boxes and surfaces.
+    {"boxtexto=",
+     BoxTexto,
+     {Arg::LinkText("text"), Arg::Number("x").Or("0").Also("$"), Arg::Number("y").Or("0").Also("$"),
+      Arg::Number("width").Or("canvas width"), Arg::Number("height").Or("canvas height"),
+      Arg::Colour("colour").Optional(), Arg::Text("style").Optional("biu"),
+      Arg::Colour("background").Optional(), Arg::Number("size").Or("font size")},
+     "Draws a text box, with its link words \"@label|target|\", onto the canvas of mode 3; "
+     "\"$\" as the text draws the collected script text."},
+    {"btxt=",
+     BoxTexto,
+     {Arg::LinkText("text"), Arg::Number("x").Or("0").Also("$"), Arg::Number("y").Or("0").Also("$"),
+      Arg::Number("width").Or("canvas width"), Arg::Number("height").Or("canvas height"),
+      Arg::Colour("colour").Optional(), Arg::Text("style").Optional("biu"),
+      Arg::Colour("background").Optional(), Arg::Number("size").Or("font size")},
+     "The same as boxtexto=."},
+    {"cleartxt", ClearTxt, {}, "Forgets the script text collected in mode 3."},
+    {"clear$", ClearTxt, {}, "The same as cleartxt."},
+    {"cleartela",
+     ClearTela,
+     {Arg::Colour("colour").Optional("background colour")},
+     "Fills the picture screen's buffer with the colour and gives it the script text's font; "
+     "the canvas is cleared too."},
+    {"clearfunc",
+     ClearFunc,
+     {Arg::Colour("colour").Optional("background colour")},
+     "Fills the command panel's buffer with the colour and gives it the script text's font."},
 };
 
 }  // namespace
@@ -251,6 +331,8 @@ void DisplayText(Call& c) {
   const int y = CoordOr(c, 4, 0);
   const int surfaceWidth =
       ClampCoordinate(static_cast<long long>(SurfaceWidth(g, t.surface)) - t.origin.x());
+  // The box converts the colour first: done here, a bad argument is named.
+  if (!c.Empty(6)) ColourArg(c, 6);
   DrawTextBox(g, text, colour, style, ts.background, x, y, surfaceWidth - x, size, size, t.surface);
 }
 
