@@ -194,7 +194,9 @@ std::vector<FocusStop> FocusOrder(const Game& g) {
 std::string HotspotName(Game& g, int slot) {
   const Hotspot& h = g.hot.entries[slot];
   if (!h.picture.empty() && !IsPictureName(h.picture)) {
-    std::string text = SpokenForm(ConvertControlCodes(h.picture, "1"));
+    // The text was converted when the link was made; a canvas keeps its line
+    // breaks as "\xA7", which are pauses here too.
+    std::string text = SpokenForm(h.picture);
     std::replace(text.begin(), text.end(), '\n', ' ');
     if (!text.empty()) return text;
   }

@@ -77,7 +77,7 @@ void NoteTextBox(Game& g, Surface surface, int x, int y, std::string text) {
   g.spoken.boxes.push_back({surface, y, x, std::move(text)});
 }
 
-void NotePageShown(Game& g) { g.spoken.page = PagePlainText(g.s.webTxt); }
+void NotePageShown(Game& g) { g.spoken.page = PagePlainText(g.web.lines); }
 
 void NoteTypedCommand(Game& g, const std::string& command) {
   if (g.shell.settings.speechInput) g.spoken.typed = command;
