@@ -210,6 +210,11 @@ void MakeWindowAccessible(MainWindow& w, Game& g) {
   auto role = [&w, &g](const Control& c, QAccessible::Role r, std::function<QString()> name) {
     QWidget* widget = w.WidgetOf(c.name);
     if (!widget) return static_cast<PictureRole*>(nullptr);
+    // Qt makes and keeps a control's interface as soon as the control reports
+    // a change (a label's text), screen reader or not: that one is dropped,
+    // so the next question gets this one.
+    if (QAccessibleInterface* had = QAccessible::queryAccessibleInterface(widget))
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(had));
     PictureRole& pr = Roles()[widget];
     pr = PictureRole{};
     pr.game = &g;

@@ -68,7 +68,7 @@ def showing(node):
 def press(node):
     action = node.queryAction()
     for i in range(action.nActions):
-        if action.getName(i) == "press":
+        if action.getName(i).lower() == "press":
             action.doAction(i)
             return True
     return False
