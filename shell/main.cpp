@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
       std::cout << kv::VersionText(name, KV_PROGRAM_VERSION);
       return 0;
     case kv::CommandLine::Action::Wrong:
-      std::cerr << name << ": " << line.wrong << "\n" << kv::HelpText(name);
+      std::cerr << name << ": " << line.wrong << "\n"
+                << "Uso: " << name << " [PASTA_DO_JOGO] (" << name << " --help explica)\n";
       return 2;
     case kv::CommandLine::Action::Play:
       break;
