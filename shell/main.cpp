@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
   int qtArgc = 1;  // the game folder is ours, not the toolkit's
   QApplication app(qtArgc, argv);
   QCoreApplication::setApplicationName("kelvoria");
+  // The desktop entry the window belongs to (its icon and name in docks).
+  QGuiApplication::setDesktopFileName("kelvoria");
   kv::Game game;
   game.decimalSeparator = kv::LocaleDecimalSeparator();
   kv::Places places;
