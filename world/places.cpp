@@ -135,7 +135,8 @@ Places FindPlaces(const std::string& programFile, const std::string& gameArg, co
       p.gameFolder = game;
     } else {
       p.sourceFolder = game;
-      p.gameFolder = perUser + LastName(game) + "/";
+      const std::string name = LastName(game);
+      p.gameFolder = perUser + (name.empty() ? "jogo" : name) + "/";  // "/" has no name
     }
   } else if (installed) {
     if (games.empty()) {
