@@ -1,6 +1,7 @@
 #include "engine/settings.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -147,6 +148,12 @@ void SavePlayerChoice(const SettingsFiles& files, const std::string& key,
     out += line + "\n";
   }
   if (!written) out += entry + "\n";
+  // The player's folder of settings is made with the first choice kept.
+  const size_t slash = files.player.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) {
+    std::error_code ec;
+    std::filesystem::create_directories(files.player.substr(0, slash), ec);
+  }
   SaveOne(files.player, out);
 }
 

@@ -149,6 +149,10 @@ TEST(Settings, APlayersChoiceReplacesItsLineAndKeepsTheRestOfTheFile) {
   EXPECT_EQ(ReadAll(files.player), "# minhas escolhas\nsound = off\nmusic = off\n");
   // The publisher's file is never written.
   EXPECT_FALSE(FileExists(files.publisher[0]));
+  // A user's folder of settings that is not there yet is made.
+  const SettingsFiles user{{}, dir / "config/kelvoria/kelvoria-player.cfg"};
+  SavePlayerChoice(user, "sound", "off");
+  EXPECT_EQ(ReadAll(user.player), "sound = off\n");
 }
 
 }  // namespace

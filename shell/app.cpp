@@ -1,5 +1,7 @@
 #include "shell/app.h"
 
+#include <filesystem>
+
 #include "media/sdl_audio.h"
 #include "online/curl_http.h"
 #include "shell/accessibility.h"
@@ -10,6 +12,8 @@
 #include "shell/window_sound.h"
 #include "world/game.h"
 #include "world/gamesession.h"
+#include "world/places.h"
+#include "world/player_copy.h"
 
 namespace kv {
 
@@ -55,6 +59,25 @@ bool HoldProgramFolder(ProgramLock& lock, const std::string& programFile, std::s
   else
     message = "O " + name + " n\xE3o pode escrever na sua pasta (" + folder + ").";
   return false;
+}
+
+bool TakeGameFolder(ProgramLock& lock, const Places& places, std::string& message) {
+  const bool copy = !places.sourceFolder.empty();
+  std::error_code ec;
+  if (copy) std::filesystem::create_directories(places.gameFolder, ec);
+  if (!HoldProgramFolder(lock, places.StartupPath(), message)) return false;
+  if (!copy) return true;
+  try {
+    RefreshPlayerCopy(places.sourceFolder, places.gameFolder, places.programName);
+  } catch (const std::exception& e) {
+    message = e.what();
+    return false;
+  }
+  return true;
+}
+
+void GameApp::Start(const Places& places) {
+  game.Act([this, places] { FormCreate(game, places); });
 }
 
 void GameApp::Start(const std::string& programFile) {

@@ -12,6 +12,7 @@
 namespace kv {
 
 class Game;
+struct Places;
 class CurlHttp;
 class ProgramVoice;
 class SdlAudio;
@@ -29,6 +30,11 @@ struct AppServices {
 // (and saves) in the same folder; keep `lock` until the exit save is done.
 // False, with `message` set, when another program holds it.
 bool HoldProgramFolder(ProgramLock& lock, const std::string& programFile, std::string& message);
+// The program's start in any layout: holds the folder the game is played
+// in, and when that is a per-user copy, makes it or brings it up to date
+// from the game it copies (under the hold, so that no running program sees
+// its files change). False, with `message` set, when it cannot.
+bool TakeGameFolder(ProgramLock& lock, const Places& places, std::string& message);
 
 class GameApp {
  public:
@@ -38,6 +44,8 @@ class GameApp {
   GameApp& operator=(const GameApp&) = delete;
 
   // The start-up of the main window, as the program's first action.
+  void Start(const Places& places);
+  // The same for the game in the folder of `programFile`.
   void Start(const std::string& programFile);
 
   Game& game;

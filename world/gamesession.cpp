@@ -19,6 +19,7 @@
 #include "world/objects.h"
 #include "world/online.h"
 #include "world/pictures.h"
+#include "world/places.h"
 #include "world/pointer.h"
 #include "world/screen_modes.h"
 #include "world/webpage.h"
@@ -51,14 +52,19 @@ void SaveAtExit(Game& g, const std::vector<Engine::TableFile>& set) {
 }  // namespace
 
 void FormCreate(Game& g, const std::string& programFile) {
+  FormCreate(g, PortablePlaces(programFile));
+}
+
+void FormCreate(Game& g, const Places& places) {
   GameSession& s = g.s;
   Display& d = g.d;
 
-  // Folder and names.
-  g.SetProgramPath(programFile);
+  // Folder and names: the game's folder stands for the program's.
+  g.shell.place = places;
+  g.SetProgramPath(places.StartupPath());
   // Before any file is read: the last save completed or rolled back.
   StartSaves(s.gameFolder);
-  g.shell.settingsFiles = SettingsFilesIn(s.programFolder);
+  g.shell.settingsFiles = places.settings;
   g.shell.settings = ReadSettings(g.shell.settingsFiles);
   g.statementLimit = g.shell.settings.statementLimit;
 

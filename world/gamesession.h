@@ -7,7 +7,11 @@ namespace kv {
 
 class Game;
 
-// Start-up of the main window; `programFile` is the running program's path.
+struct Places;
+
+// Start-up of the main window, for a game played where `places` say.
+void FormCreate(Game& g, const Places& places);
+// The same for the portable layout: the game in the folder of `programFile`.
 void FormCreate(Game& g, const std::string& programFile);
 // The double-click on the opening picture: starts play once per program run.
 void TelAberDblClick(Game& g);

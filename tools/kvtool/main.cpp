@@ -12,6 +12,7 @@
 
 #include "tools/kvtool/demo_assets.h"
 #include "tools/kvtool/lint.h"
+#include "tools/kvtool/package_art.h"
 #include "tools/kvtool/player.h"
 #include "tools/kvtool/publish.h"
 #include "tools/kvtool/updater_pictures.h"
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     return kv::MakeUpdaterPictures(argv[2]);
+  }
+  if (argc == 4 && std::strcmp(argv[1], "icons") == 0) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    return kv::MakePackageIcons(argv[2], argv[3]);
   }
   if (argc >= 2 && std::strcmp(argv[1], "lint") == 0) return kv::LintCommand(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "words") == 0) return kv::WordsCommand(argc, argv);
