@@ -1,7 +1,7 @@
 #pragma once
 // What the game asks of a voice: say a text, stop saying it. The game decides
 // what is said and when (world/speech.h); the program's voice is Qt's
-// text-to-speech behind speech-dispatcher (shell/speech_voice.h), the
+// text-to-speech behind speech-dispatcher (shell/voice.h), the
 // headless player records the requests. The defaults say nothing, so a game
 // without a voice plays on in silence.
 #include <string>

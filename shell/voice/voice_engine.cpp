@@ -69,8 +69,21 @@ class QtVoiceEngine : public VoiceEngine {
     QString what;
     if (found) {
       tts_->setLocale(chosen);
+      // The engine may list a locale's voices of other countries first
+      // (espeak-ng's European Portuguese under pt_BR): a Brazilian voice is
+      // known by its name.
       const QList<QVoice> voices = tts_->availableVoices();
-      if (!voices.isEmpty()) tts_->setVoice(voices.first());
+      if (!voices.isEmpty()) {
+        QVoice voice = voices.first();
+        if (chosen.territory() == QLocale::Brazil)
+          for (const QVoice& v : voices)
+            if (v.name().contains("Brazil", Qt::CaseInsensitive) ||
+                v.name().contains("Brasil", Qt::CaseInsensitive)) {
+              voice = v;
+              break;
+            }
+        tts_->setVoice(voice);
+      }
       what = "portugu\u00EAs";
     } else {
       what = "nenhuma voz em portugu\u00EAs, a voz padr\u00E3o";
