@@ -1,5 +1,6 @@
 #include "engine/settings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,6 +61,14 @@ const Key kKeys[] = {
      }},
     {"sound", true, [](const std::string& v, Settings& st) { ReadSwitch(v, st.sound); }},
     {"music", true, [](const std::string& v, Settings& st) { ReadSwitch(v, st.music); }},
+    {"speech", true, [](const std::string& v, Settings& st) { ReadSwitch(v, st.speech); }},
+    {"speech_rate", true,
+     [](const std::string& v, Settings& st) {
+       int rate = 0;
+       if (TryParseInt(v, rate)) st.speechRate = std::clamp(rate, -10, 10);
+     }},
+    {"speech_input", true,
+     [](const std::string& v, Settings& st) { ReadSwitch(v, st.speechInput); }},
 };
 
 const Key* FindKey(const std::string& name) {

@@ -36,6 +36,13 @@ struct Settings {
   // other value keeps the default).
   bool sound = true;  // sounds and clicks
   bool music = true;  // the opening music and the scripts' music
+  // Speech (`speech`, `speech_input`: on or off; `speech_rate`: a whole
+  // number from -10 to 10, held to that range; other values keep the
+  // default): the new text said aloud, at the voice's pace plus the rate,
+  // with each command the player types said first.
+  bool speech = false;
+  int speechRate = 0;
+  bool speechInput = false;
 };
 
 // Where the settings come from, in the order they are read (a later file's

@@ -4,8 +4,10 @@
 
 #include "media/sdl_audio.h"
 #include "online/curl_http.h"
+#include "shell/accessibility.h"
 #include "shell/map_pointer.h"
 #include "shell/options_widgets.h"
+#include "shell/voice.h"
 #include "shell/window_shell.h"
 #include "shell/window_sound.h"
 #include "world/game.h"
@@ -20,6 +22,7 @@ GameApp::GameApp(Game& g, const AppServices& replace) : game(g), window(g) {
   WireMapPointer(window, game);
   WireWindowSound(window, game);
   WireOptionsPage(window, game);
+  MakeWindowAccessible(window, game);
   Services sv;
   sv.view = &window;
   sv.desktop = replace.desktop ? replace.desktop : &desktop_;
@@ -31,6 +34,12 @@ GameApp::GameApp(Game& g, const AppServices& replace) : game(g), window(g) {
   sv.audio = replace.audio ? replace.audio : audio_.get();
   if (!replace.http) http_ = std::make_unique<CurlHttp>();
   sv.http = replace.http ? replace.http : http_.get();
+  if (!replace.speech) {
+    // Nothing of the voice is loaded until the first text to say.
+    voice_ = std::make_unique<ProgramVoice>();
+    voice_->SetDebugLog([&g](const std::string& line) { g.DebugLog(line); });
+  }
+  sv.speech = replace.speech ? replace.speech : voice_.get();
   game.Use(sv);
 }
 

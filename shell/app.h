@@ -14,6 +14,7 @@ namespace kv {
 class Game;
 struct Places;
 class CurlHttp;
+class ProgramVoice;
 class SdlAudio;
 
 // Services to use instead of the program's own; null keeps the program's.
@@ -22,6 +23,7 @@ struct AppServices {
   Timers* timers = nullptr;
   Audio* audio = nullptr;
   Http* http = nullptr;
+  Speech* speech = nullptr;
 };
 
 // Takes the hold on the program's folder, so that no second program plays
@@ -52,8 +54,9 @@ class GameApp {
  private:
   SystemDesktop desktop_;
   WindowTimers timers_;
-  std::unique_ptr<SdlAudio> audio_;  // only when not replaced
-  std::unique_ptr<CurlHttp> http_;   // only when not replaced
+  std::unique_ptr<SdlAudio> audio_;      // only when not replaced
+  std::unique_ptr<CurlHttp> http_;       // only when not replaced
+  std::unique_ptr<ProgramVoice> voice_;  // only when not replaced
 };
 
 }  // namespace kv

@@ -242,10 +242,11 @@ void MainWindow::Build() {
   lg58_ = WidgetOf(d_.Lg58.name);
   input_ = static_cast<QLineEdit*>(WidgetOf(d_.Input.name));
   WireInput(input_);
-  WirePointer(*ItemOf(d_.Tela), Surface::Tel);
-  WirePointer(*ItemOf(d_.TelCmd), Surface::Fnc);
-  WirePointer(*ItemOf(d_.Imp), Surface::Pan);
-  WirePointer(*ItemOf(d_.Tela3), Surface::Md3);
+  for (const SurfaceEntry& e : kSurfaceTable) {
+    Item& it = *ItemOf(ControlOf(d_, e.surface));
+    WirePointer(it, e.surface);
+    surfaces_[static_cast<int>(e.surface)] = static_cast<PictureWidget*>(it.w);
+  }
   // The opening screen: a double-click on its picture or a click on the
   // dots starts play. Dragging the window by TelAber and Imp belongs to the
   // window shell and hooks into these same pointer handlers.
@@ -310,6 +311,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && (w == this || isAncestorOf(w)) && ProgramKeyEvent(static_cast<QKeyEvent*>(event)))
+      return true;
+    if (w && (w == this || isAncestorOf(w)) && FocusKeyEvent(static_cast<QKeyEvent*>(event), w))
       return true;
   }
   if (type == QEvent::Wheel) {
@@ -450,6 +453,7 @@ void MainWindow::Sync() {
     lastFocus_ = d_.focus;
     if (QWidget* w = WidgetOf(d_.focus)) w->setFocus(Qt::OtherFocusReason);
   }
+  SyncFocusFrame();
   if (paintNow_) {
     // A changed text is painted at once (only what changed), so that the
     // typewriter shows each letter while it pauses without handling events.

@@ -19,6 +19,7 @@ namespace kv {
 
 class Game;
 class PageSetWidget;
+class PictureWidget;
 class ScrollBoxWidget;
 class WebViewWidget;
 enum class Surface;
@@ -88,6 +89,12 @@ class MainWindow : public QWidget, public View {
   // A key event of any widget of the window: true when it was one of the
   // program's own keys (world/program_keys.h), or the release of one.
   bool ProgramKeyEvent(QKeyEvent* e);
+  // A key pressed where the keyboard is (`w`), for the hotspots' focus and
+  // the window's buttons (world/hotspot_focus.h; shell/window_focus.cpp):
+  // true when it was taken there.
+  bool FocusKeyEvent(QKeyEvent* e, QWidget* w);
+  // The focus frame on the surface of the focused hotspot, none elsewhere.
+  void SyncFocusFrame();
 
   Game& g_;
   Display& d_;
@@ -104,6 +111,8 @@ class MainWindow : public QWidget, public View {
   bool paintNow_ = false;
   QMetaObject::Connection focusWatch_;
   std::vector<int> programKeysHeld_;  // program keys pressed, until released
+  PictureWidget* surfaces_[4] = {};   // the hotspots' surfaces, by Surface
+  int framedSlot_ = -1;               // the hotspot framed last
 };
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 
 namespace kv {
@@ -67,6 +68,24 @@ void PictureWidget::paintEvent(QPaintEvent*) {
     p.drawImage(rect(), img);
   else
     p.drawImage(0, 0, img);
+  if (!focusFrame_.isEmpty()) {
+    // Yellow inside black, a little outside the rectangle: seen on any
+    // picture, and not hiding the hotspot's own edge.
+    const QRect r = focusFrame_.adjusted(-4, -4, 4, 4);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawRect(r);
+    p.setPen(QPen(QColor(255, 255, 0), 2));
+    p.drawRect(r.adjusted(2, 2, -2, -2));
+  }
+}
+
+void PictureWidget::SetFocusFrame(const QRect& r) {
+  if (r == focusFrame_) return;
+  // Both the old frame and the new one are painted over.
+  if (!focusFrame_.isEmpty()) update(focusFrame_.adjusted(-6, -6, 6, 6));
+  focusFrame_ = r;
+  if (!focusFrame_.isEmpty()) update(focusFrame_.adjusted(-6, -6, 6, 6));
 }
 
 void PictureWidget::mousePressEvent(QMouseEvent* e) {

@@ -27,6 +27,9 @@ class PictureWidget : public QWidget {
   std::function<void(QMouseEvent*)> onPress, onMove, onRelease, onDoubleClick;
   // Pointer moves are reported without a button held only when tracked.
   void TrackPointer() { setMouseTracking(true); }
+  // The keyboard's focus frame around a rectangle of the picture (a
+  // hotspot); an empty rectangle for none.
+  void SetFocusFrame(const QRect& r);
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -40,6 +43,7 @@ class PictureWidget : public QWidget {
   const Control& c_;
   QImage keyed_;
   qint64 keyedFrom_ = 0;
+  QRect focusFrame_;
 };
 
 // A stack of pages of which one is shown; every page fills the set.

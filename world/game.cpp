@@ -20,6 +20,7 @@ Desktop gNoDesktop;
 Audio gNoAudio;
 Timers gNoTimers;
 Http gNoHttp;
+Speech gNoSpeech;
 }  // namespace
 
 Game::Game()
@@ -27,8 +28,10 @@ Game::Game()
       desktop_(&gNoDesktop),
       audio_(&gNoAudio),
       timers_(&gNoTimers),
-      http_(&gNoHttp) {
+      http_(&gNoHttp),
+      speech_(&gNoSpeech) {
   RegisterWorldCommands(dispatch);
+  RegisterSpeechKeys(keys);
 }
 
 void RegisterWorldCommands(Dispatch& d) {
@@ -64,6 +67,7 @@ void Game::Use(const Services& sv) {
   audio_ = sv.audio ? sv.audio : &gNoAudio;
   timers_ = sv.timers ? sv.timers : &gNoTimers;
   http_ = sv.http ? sv.http : &gNoHttp;
+  speech_ = sv.speech ? sv.speech : &gNoSpeech;
 }
 
 void Game::ReportError(const std::string& text, const std::string& where) {
@@ -112,10 +116,14 @@ bool Game::StartRun(const std::string& name) {
   ClearHotspots(*this);
   d.Tela.cursor = 0;
   s.clickAnywhereScript.clear();
+  LeaveHotspotFocus(*this);
   return true;
 }
 
-void Game::PrepareScreens() { kv::PrepareScreens(*this); }
+void Game::PrepareScreens() {
+  kv::PrepareScreens(*this);
+  NoteAreasRewritten(*this);
+}
 
 void Game::FinishRunScreens() {
   DrawOverlay(*this);
@@ -130,7 +138,10 @@ void Game::FinishRunAfterSave() {
     d.focus = "Input";
   if (d.Abok1.activePage == kPageMapa) RestoreMapView(*this);
   if (mode == ScreenMode::Canvas) ShowCanvas(*this);
-  if (mode == ScreenMode::WebPage) FinishPage(*this);
+  if (mode == ScreenMode::WebPage && !web.lines.empty()) {
+    FinishPage(*this);
+    NotePageShown(*this);
+  }
   view_->Sync();
 }
 
@@ -143,5 +154,7 @@ std::string_view Game::ControlCodeText(char code) const {
 }
 
 void Game::FetchFile(const std::string& name) { kv::FetchFile(*this, name); }
+
+void Game::ActionDone() { SayNewText(*this); }
 
 }  // namespace kv

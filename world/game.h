@@ -8,12 +8,14 @@
 #include "engine/engine.h"
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
+#include "world/hotspot_focus.h"
 #include "world/map.h"
 #include "world/online.h"
 #include "world/picture_cache.h"
 #include "world/program_keys.h"
 #include "world/rain.h"
 #include "world/services.h"
+#include "world/speech.h"
 #include "world/webpage.h"
 #include "world/window_frame.h"
 
@@ -51,6 +53,11 @@ class Game : public Engine {
   // The server's file list and the version file of the last check.
   OnlineState online;
 
+  // What is said aloud (world/speech.h) and the hotspot the keyboard is on
+  // (world/hotspot_focus.h).
+  SpeechState spoken;
+  HotspotFocus keyFocus;
+
   // The web page a run builds in mode "2" (world/webpage.h).
   WebPage web;
 
@@ -65,6 +72,7 @@ class Game : public Engine {
   Audio* audio() const { return audio_; }
   Timers* timers() const { return timers_; }
   Http* http() const { return http_; }
+  Speech* speech() const { return speech_; }
 
   // Plays a sound of the game folder once without waiting; an empty name
   // plays nothing, a missing sound gives the desktop's alert (world/sound.h).
@@ -81,6 +89,7 @@ class Game : public Engine {
   void WriteText(const std::string& text) override;
   std::string_view ControlCodeText(char code) const override;
   void FetchFile(const std::string& name) override;
+  void ActionDone() override;
 
  private:
   // The debug file and how many of debugLines it holds.
@@ -91,6 +100,7 @@ class Game : public Engine {
   Audio* audio_;
   Timers* timers_;
   Http* http_;
+  Speech* speech_;
 };
 
 // The game behind a command handler's call.

@@ -114,6 +114,8 @@ void FormCreate(Game& g, const Places& places) {
   LoadPicture(g, "U-" + g.shell.exitPicture, d.btFim);
   LoadDesignPictures(g);
   d.Abok0.activePage = kPageAbertura;
+  // The keyboard starts on the "...": Enter or Space starts play.
+  d.focus = d.Lg58.name;
 
   // The work bitmaps, empty until something sizes them.
   struct {

@@ -12,6 +12,7 @@
 #include "shell/open_document.h"
 #include "tools/kvtool/player_audio.h"
 #include "world/gamesession.h"
+#include "world/hotspot_focus.h"
 #include "world/objects.h"
 #include "world/parser.h"
 #include "world/pointer.h"
@@ -136,12 +137,16 @@ void StepHotspots(Player& p, const std::string&, const std::string&) {
 // included), then Enter submits the line.
 void StepType(Player& p, const std::string& args, const std::string&) {
   Game& g = p.game;
-  for (char letter : UpperCaseAccented(Utf8ToCp1252(args)))
+  for (char letter : UpperCaseAccented(Utf8ToCp1252(args))) {
+    // A letter typed while a hotspot has the focus goes back to the
+    // command line, as in the window.
+    PressFocusKey(g, std::string(1, letter));
     g.Act([&g, letter] {
       InputKeyDown(g);
       g.d.Input.text += letter;
       InputKeyUp(g, Key::Other);
     });
+  }
   g.Act([&g] {
     InputKeyDown(g);
     InputKeyUp(g, Key::Enter);
@@ -149,8 +154,20 @@ void StepType(Player& p, const std::string& args, const std::string&) {
 }
 
 void StepKey(Player& p, const std::string& args, const std::string& line) {
-  // The program's own keys first, as the window hears them.
+  // The program's own keys first, as the window hears them; then the keys
+  // of the hotspots' focus and of the window's buttons.
   if (PressProgramKey(p.game, args)) return;
+  if (PressFocusKey(p.game, args)) return;
+  if (args == "Tab" || args == "Shift+Tab") return;  // the focused control's own Tab
+  if (args == "Space") {
+    Game& g = p.game;
+    g.Act([&g] {
+      InputKeyDown(g);
+      g.d.Input.text += ' ';
+      InputKeyUp(g, Key::Other);
+    });
+    return;
+  }
   static const struct {
     const char* name;
     Key key;
@@ -211,7 +228,8 @@ const StepEntry kPlayerSteps[] = {
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
   static const std::vector<StepTable> tables = {kPlayerSteps,   MapSteps(), AudioSteps(),
-                                                SessionSteps(), WebSteps(), OnlineSteps()};
+                                                SessionSteps(), WebSteps(), OnlineSteps(),
+                                                SpeechSteps()};
   return tables;
 }
 
@@ -239,6 +257,7 @@ void Player::StartProgram() {
   replace.timers = &timers;
   audio = std::make_unique<PlayerAudio>(game);
   replace.audio = audio.get();
+  replace.speech = &speech;
   app = std::make_unique<GameApp>(game, replace);
   // On the offscreen platform the window is shown to no one, but showing it
   // lets focus and layout behave as in the program.

@@ -34,6 +34,19 @@ class PlayerDesktop : public Desktop {
   Player& p_;
 };
 
+// The player's voice: every request of the game is noted, in order, for
+// the walkthrough's `speech` step; nothing is said.
+class PlayerSpeech : public Speech {
+ public:
+  void Say(const std::string& text, int rate) override;
+  void Stop() override { log_.push_back("stop"); }
+  // The requests noted since the last call.
+  std::vector<std::string> Take();
+
+ private:
+  std::vector<std::string> log_;
+};
+
 class Player {
  public:
   // Starts the program on the game folder. With `trace`, every run and every
@@ -57,6 +70,7 @@ class Player {
   PlayerDesktop desktop{*this};
   Timers timers;  // the player's timers never fire
   std::unique_ptr<PlayerAudio> audio;
+  PlayerSpeech speech;
   std::unique_ptr<GameApp> app;  // the game's window, not shown on a screen
   std::ostream& out;
   // Prints one transcript line (engine text, converted to UTF-8).
@@ -99,6 +113,7 @@ StepTable AudioSteps();
 StepTable SessionSteps();  // the program's exit and its next start
 StepTable WebSteps();      // steps_web.cpp
 StepTable OnlineSteps();   // steps_online.cpp
+StepTable SpeechSteps();   // steps_speech.cpp: the voice and the keyboard's focus
 
 // "click map X Y" and "click voce X Y": the map picture and its marker;
 // false for any other name.
