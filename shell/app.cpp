@@ -6,6 +6,7 @@
 #include "shell/options_widgets.h"
 #include "shell/window_shell.h"
 #include "shell/window_sound.h"
+#include "world/folder_watch.h"
 #include "world/game.h"
 #include "world/gamesession.h"
 
@@ -31,8 +32,13 @@ GameApp::GameApp(Game& g, const AppServices& replace) : game(g), window(g) {
 }
 
 GameApp::~GameApp() {
+  watch_.reset();
   // The game may outlive its window (the exit save runs after the loop).
   game.Use({});
+}
+
+void GameApp::Watch() {
+  if (!game.s.gameFolder.empty()) watch_ = std::make_unique<FolderWatch>(game);
 }
 
 bool HoldProgramFolder(ProgramLock& lock, const std::string& programFile, std::string& message) {

@@ -12,6 +12,7 @@
 namespace kv {
 
 class Game;
+class FolderWatch;
 class CurlHttp;
 class SdlAudio;
 
@@ -37,6 +38,9 @@ class GameApp {
 
   // The start-up of the main window, as the program's first action.
   void Start(const std::string& programFile);
+  // Watches the started game's scripts while an author edits them (--watch).
+  void Watch();
+  FolderWatch* watch() const { return watch_.get(); }
 
   Game& game;
   MainWindow window;
@@ -46,6 +50,7 @@ class GameApp {
   WindowTimers timers_;
   std::unique_ptr<SdlAudio> audio_;  // only when not replaced
   std::unique_ptr<CurlHttp> http_;   // only when not replaced
+  std::unique_ptr<FolderWatch> watch_;
 };
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 // window, the start-up, and the message loop.
 #include <QApplication>
 #include <QCoreApplication>
+#include <string_view>
 
 #include "engine/strings.h"
 #include "shell/app.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
   {
     kv::GameApp parts(game);
     parts.Start(programFile);
+    // "--watch": the author's edits are noticed while the game plays.
+    for (int i = 1; i < argc; ++i)
+      if (std::string_view(argv[i]) == "--watch") parts.Watch();
     parts.window.ShowCentred();
     // It comes up as the active window, also where no window manager gives
     // it the focus: its first activation starts the opening music.
