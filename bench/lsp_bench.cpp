@@ -24,12 +24,13 @@ std::string DemoFolder() {
   return std::filesystem::absolute(std::string(source ? source : ".") + "/game/").string();
 }
 
-// The demo's largest script by size, its name and its text.
+// The demo's largest script by size (the command table is no script), its
+// name and its text.
 std::pair<std::string, std::string> LargestScript(const std::string& folder) {
   std::string best;
   uintmax_t size = 0;
   for (const auto& e : std::filesystem::directory_iterator(folder))
-    if (e.path().extension() == ".scx" && e.file_size() > size) {
+    if (e.path().extension() == ".scx" && e.path().stem() != "comandos" && e.file_size() > size) {
       size = e.file_size();
       best = e.path().filename().string();
     }
