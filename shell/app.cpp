@@ -10,6 +10,7 @@
 #include "shell/voice.h"
 #include "shell/window_shell.h"
 #include "shell/window_sound.h"
+#include "world/folder_watch.h"
 #include "world/game.h"
 #include "world/gamesession.h"
 #include "world/places.h"
@@ -44,8 +45,13 @@ GameApp::GameApp(Game& g, const AppServices& replace) : game(g), window(g) {
 }
 
 GameApp::~GameApp() {
+  watch_.reset();
   // The game may outlive its window (the exit save runs after the loop).
   game.Use({});
+}
+
+void GameApp::Watch() {
+  if (!game.s.gameFolder.empty()) watch_ = std::make_unique<FolderWatch>(game);
 }
 
 bool HoldProgramFolder(ProgramLock& lock, const std::string& programFile, std::string& message) {

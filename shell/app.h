@@ -13,6 +13,7 @@ namespace kv {
 
 class Game;
 struct Places;
+class FolderWatch;
 class CurlHttp;
 class ProgramVoice;
 class SdlAudio;
@@ -47,6 +48,9 @@ class GameApp {
   void Start(const Places& places);
   // The same for the game in the folder of `programFile`.
   void Start(const std::string& programFile);
+  // Watches the started game's scripts while an author edits them (--watch).
+  void Watch();
+  FolderWatch* watch() const { return watch_.get(); }
 
   Game& game;
   MainWindow window;
@@ -57,6 +61,7 @@ class GameApp {
   std::unique_ptr<SdlAudio> audio_;      // only when not replaced
   std::unique_ptr<CurlHttp> http_;       // only when not replaced
   std::unique_ptr<ProgramVoice> voice_;  // only when not replaced
+  std::unique_ptr<FolderWatch> watch_;
 };
 
 }  // namespace kv

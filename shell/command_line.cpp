@@ -15,6 +15,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
     } else if (!optionsEnd && a == "--version") {
       line.action = CommandLine::Action::Version;
       return line;
+    } else if (!optionsEnd && a == "--watch") {
+      line.watch = true;
     } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {
       line.action = CommandLine::Action::Wrong;
       line.wrong = "op\xC3\xA7\xC3\xA3o desconhecida: " + a;
@@ -31,7 +33,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string HelpText(const std::string& p) {
-  return "Uso: " + p + " [PASTA_DO_JOGO]\n" +
+  return "Uso: " + p + " [--watch] [PASTA_DO_JOGO]\n" +
          "Joga uma aventura gr\xC3\xA1"
          "fica em texto.\n"
          "\n"
@@ -45,6 +47,8 @@ std::string HelpText(const std::string& p) {
          p +
          "/.\n"
          "\n"
+         "  --watch    avisa em debug.txt quando um script muda no disco e mostra\n"
+         "             os erros de um script alterado (para quem escreve o jogo)\n"
          "  --help     mostra esta ajuda e termina\n"
          "  --version  mostra a vers\xC3\xA3o do programa e termina\n";
 }

@@ -12,6 +12,7 @@ struct CommandLine {
   Action action = Action::Play;
   std::string gameFolder;  // empty: the game of the program's own layout
   std::string wrong;       // for Wrong: what is wrong, in UTF-8
+  bool watch = false;      // --watch: an author's edits are noticed while it plays
 };
 
 // `args` are the arguments after the program's name.

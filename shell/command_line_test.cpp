@@ -17,6 +17,8 @@ TEST(CommandLine, AFolderOrARequest) {
       {{}, Action::Play, ""},
       {{"/jogos/kelvoria"}, Action::Play, "/jogos/kelvoria"},
       {{"--", "-pasta"}, Action::Play, "-pasta"},
+      {{"--watch", "jogo"}, Action::Play, "jogo"},
+      {{"--", "--watch"}, Action::Play, "--watch"},
       {{"--help"}, Action::Help, ""},
       {{"-h", "--bad"}, Action::Help, ""},
       {{"jogo", "--version"}, Action::Version, "jogo"},
@@ -33,6 +35,7 @@ TEST(CommandLine, AFolderOrARequest) {
     EXPECT_EQ(line.action, c.action);
     EXPECT_EQ(line.gameFolder, c.folder);
     EXPECT_EQ(line.wrong.empty(), c.action != Action::Wrong);
+    EXPECT_EQ(line.watch, c.args.size() == 2 && c.args[0] == "--watch");
   }
 }
 

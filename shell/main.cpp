@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
   {
     kv::GameApp parts(game);
     parts.Start(places);
+    // "--watch": the author's edits are noticed while the game plays.
+    if (line.watch) parts.Watch();
     parts.window.ShowCentred();
     // It comes up as the active window, also where no window manager gives
     // it the focus: its first activation starts the opening music.

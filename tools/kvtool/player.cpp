@@ -11,6 +11,7 @@
 #include "online/download.h"
 #include "shell/open_document.h"
 #include "tools/kvtool/player_audio.h"
+#include "world/folder_watch.h"
 #include "world/gamesession.h"
 #include "world/hotspot_focus.h"
 #include "world/objects.h"
@@ -273,6 +274,12 @@ void Player::StartProgram() {
   // Every request to the content server shows in the "net" step.
   game.http()->KeepLog(true);
   app->Start(folder_ + name_);
+  if (watch_) app->Watch();
+}
+
+void Player::Watch() {
+  watch_ = true;
+  if (app && !ended_ && !app->watch()) app->Watch();
 }
 
 void Player::EndProgram() {
@@ -337,6 +344,9 @@ void Player::Step(const std::string& raw) {
     out << "error: the program has ended\n";
     return;
   }
+  // The author's edits since the last step, in the order a player at the
+  // keyboard would meet them.
+  if (app && !ended_ && app->watch()) app->watch()->Check();
   for (const StepTable& table : StepTables())
     for (size_t i = 0; i < table.size; ++i)
       if (word == table.entries[i].word) {

@@ -63,6 +63,9 @@ class Player {
   void Quit();
   // The program's next start on the same folder (after quitting first).
   void Restart();
+  // "--watch": the game's scripts are watched, here and after each restart;
+  // changes are looked for before each step.
+  void Watch();
   // A file of the game folder.
   std::string FolderFile(const std::string& name) const { return folder_ + name; }
 
@@ -85,6 +88,7 @@ class Player {
 
   std::string folder_, name_;
   bool typing_, trace_;
+  bool watch_ = false;
   bool ended_ = false;
   bool refused_ = false;                    // another program holds the folder
   ProgramLock lock_;                        // the hold on the folder, as the program has it
