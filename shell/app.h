@@ -13,8 +13,8 @@ namespace kv {
 
 class Game;
 struct Places;
-class CurlHttp;
-class SdlAudio;
+class ModuleAudio;
+class ModuleHttp;
 
 // Services to use instead of the program's own; null keeps the program's.
 struct AppServices {
@@ -45,6 +45,10 @@ class GameApp {
   void Start(const Places& places);
   // The same for the game in the folder of `programFile`.
   void Start(const std::string& programFile);
+  // The rest of the start-up, once the opening screen is shown: the sound
+  // library with its device made ready in the background, and for a start
+  // by places, the server's file list.
+  void AfterFirstFrame();
 
   Game& game;
   MainWindow window;
@@ -52,8 +56,9 @@ class GameApp {
  private:
   SystemDesktop desktop_;
   WindowTimers timers_;
-  std::unique_ptr<SdlAudio> audio_;  // only when not replaced
-  std::unique_ptr<CurlHttp> http_;   // only when not replaced
+  std::unique_ptr<ModuleAudio> audio_;  // only when not replaced
+  std::unique_ptr<ModuleHttp> http_;    // only when not replaced
+  bool serverListLater_ = false;
 };
 
 }  // namespace kv

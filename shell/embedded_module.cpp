@@ -1,0 +1,38 @@
+#include "shell/embedded_module.h"
+
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace kv {
+
+void* LoadEmbeddedModule(const char* name, const char* begin, const char* end, const char* symbol,
+                         std::string& error) {
+  const int fd = memfd_create(name, MFD_CLOEXEC);
+  if (fd < 0) {
+    error = "no anonymous file for the module";
+    return nullptr;
+  }
+  for (const char* at = begin; at < end;) {
+    const ssize_t n = write(fd, at, static_cast<size_t>(end - at));
+    if (n <= 0) {
+      close(fd);
+      error = "the module cannot be written to memory";
+      return nullptr;
+    }
+    at += n;
+  }
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  close(fd);  // the loaded module keeps its own mapping
+  if (!module) {
+    const char* why = dlerror();
+    error = why ? why : "the module cannot be loaded";
+    return nullptr;
+  }
+  void* entry = dlsym(module, symbol);
+  if (!entry) error = std::string("the module has no ") + symbol;
+  return entry;
+}
+
+}  // namespace kv
