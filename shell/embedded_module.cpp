@@ -23,9 +23,12 @@ void* LoadEmbeddedModule(const char* name, const char* begin, const char* end, c
     at += n;
   }
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  // The file stays open: the loader knows a loaded object by its path, and
+  // a second module loaded from a reused descriptor number would be taken
+  // for the first.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  close(fd);  // the loaded module keeps its own mapping
   if (!module) {
+    close(fd);
     const char* why = dlerror();
     error = why ? why : "the module cannot be loaded";
     return nullptr;

@@ -16,10 +16,23 @@ namespace kv {
 
 namespace {
 
+// A module's entry, loaded once per process.
+struct Entry {
+  void* address = nullptr;
+  std::string error;
+};
+Entry Load(const char* name, const char* begin, const char* end, const char* symbol) {
+  Entry e;
+  e.address = LoadEmbeddedModule(name, begin, end, symbol, e.error);
+  return e;
+}
+
 ModuleAudio::Loaded LoadAudio() {
+  static const Entry sound =
+      Load("kelvoria-sound", _binary_kvsound_so_start, _binary_kvsound_so_end, "kvMakeSdlAudio");
   ModuleAudio::Loaded l;
-  void* entry = LoadEmbeddedModule("kelvoria-sound", _binary_kvsound_so_start,
-                                   _binary_kvsound_so_end, "kvMakeSdlAudio", l.error);
+  void* entry = sound.address;
+  l.error = sound.error;
   if (!entry) return l;
   l.audio.reset(reinterpret_cast<Audio* (*)()>(entry)());
   // The game's log is the main thread's: the opening's lines wait for it.
@@ -31,10 +44,11 @@ ModuleAudio::Loaded LoadAudio() {
 }
 
 ModuleHttp::Loaded LoadHttp() {
+  static const Entry net =
+      Load("kelvoria-net", _binary_kvnet_so_start, _binary_kvnet_so_end, "kvMakeCurlHttp");
   ModuleHttp::Loaded l;
-  void* entry = LoadEmbeddedModule("kelvoria-net", _binary_kvnet_so_start, _binary_kvnet_so_end,
-                                   "kvMakeCurlHttp", l.error);
-  if (entry) l.http.reset(reinterpret_cast<Http* (*)()>(entry)());
+  l.error = net.error;
+  if (net.address) l.http.reset(reinterpret_cast<Http* (*)()>(net.address)());
   return l;
 }
 
