@@ -4,9 +4,13 @@
 // to its end (start-up, the run, the exit save). The word count should
 // change only the drawing, so 4,000 words cost at most 4.5 times 1,000;
 // /0 is the same game with an empty script, the part every run pays.
+// The time is the player's CPU time (user and system, from its exit
+// status), steady on a loaded machine where the wall time is not; the wall
+// time is the counter `wall_ms`.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -38,8 +42,9 @@ std::string TextBoxScript(int words) {
 }
 
 // Plays `walkthrough` in `folder`; false when the player did not end well.
+// `cpu` is the CPU time it used, in seconds.
 bool Play(const fs::path& kvtool, const fs::path& folder, const fs::path& walkthrough,
-          const std::vector<char*>& envp) {
+          const std::vector<char*>& envp, double& cpu) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, walkthrough.c_str(), O_RDONLY, 0);
@@ -52,7 +57,10 @@ bool Play(const fs::path& kvtool, const fs::path& folder, const fs::path& walkth
   posix_spawn_file_actions_destroy(&files);
   if (spawned != 0) return false;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage used{};
+  wait4(pid, &status, 0, &used);
+  cpu = static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+        static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -78,13 +86,17 @@ void BM_HeadlessRunOfATextBox(benchmark::State& state) {
   envp.push_back(nullptr);
 
   const fs::path kvtool = ProgramFolder() / "kvtool";
+  double wallMs = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const bool ok = Play(kvtool, folder, walkthrough, envp);
+    double cpu = 0;
+    const bool ok = Play(kvtool, folder, walkthrough, envp, cpu);
     const auto end = std::chrono::steady_clock::now();
     if (!ok) return state.SkipWithError("the headless player failed");
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    wallMs += std::chrono::duration<double, std::milli>(end - start).count();
+    state.SetIterationTime(cpu);
   }
+  state.counters["wall_ms"] = benchmark::Counter(wallMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HeadlessRunOfATextBox)
     ->Arg(0)
