@@ -2,10 +2,9 @@
 
 #include <filesystem>
 
-#include "media/sdl_audio.h"
-#include "online/curl_http.h"
 #include "shell/accessibility.h"
 #include "shell/map_pointer.h"
+#include "shell/module_services.h"
 #include "shell/options_widgets.h"
 #include "shell/voice.h"
 #include "shell/window_shell.h"
@@ -13,6 +12,7 @@
 #include "world/folder_watch.h"
 #include "world/game.h"
 #include "world/gamesession.h"
+#include "world/online.h"
 #include "world/places.h"
 #include "world/player_copy.h"
 
@@ -29,11 +29,11 @@ GameApp::GameApp(Game& g, const AppServices& replace) : game(g), window(g) {
   sv.desktop = replace.desktop ? replace.desktop : &desktop_;
   sv.timers = replace.timers ? replace.timers : &timers_;
   if (!replace.audio) {
-    audio_ = std::make_unique<SdlAudio>();
+    audio_ = std::make_unique<ModuleAudio>();
     audio_->SetDebugLog([&g](const std::string& line) { g.DebugLog(line); });
   }
   sv.audio = replace.audio ? replace.audio : audio_.get();
-  if (!replace.http) http_ = std::make_unique<CurlHttp>();
+  if (!replace.http) http_ = std::make_unique<ModuleHttp>();
   sv.http = replace.http ? replace.http : http_.get();
   if (!replace.speech) {
     // Nothing of the voice is loaded until the first text to say.
@@ -83,7 +83,15 @@ bool TakeGameFolder(ProgramLock& lock, const Places& places, std::string& messag
 }
 
 void GameApp::Start(const Places& places) {
-  game.Act([this, places] { FormCreate(game, places); });
+  serverListLater_ = true;
+  game.Act([this, places] { FormCreate(game, places, ServerList::Later); });
+}
+
+void GameApp::AfterFirstFrame() {
+  if (audio_) audio_->Prepare();
+  if (!serverListLater_) return;
+  serverListLater_ = false;
+  game.Act([this] { StartOnline(game); });
 }
 
 void GameApp::Start(const std::string& programFile) {

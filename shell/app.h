@@ -14,9 +14,9 @@ namespace kv {
 class Game;
 struct Places;
 class FolderWatch;
-class CurlHttp;
+class ModuleAudio;
+class ModuleHttp;
 class ProgramVoice;
-class SdlAudio;
 
 // Services to use instead of the program's own; null keeps the program's.
 struct AppServices {
@@ -51,6 +51,10 @@ class GameApp {
   // Watches the started game's scripts while an author edits them (--watch).
   void Watch();
   FolderWatch* watch() const { return watch_.get(); }
+  // The rest of the start-up, once the opening screen is shown: the sound
+  // library with its device made ready in the background, and for a start
+  // by places, the server's file list.
+  void AfterFirstFrame();
 
   Game& game;
   MainWindow window;
@@ -58,10 +62,11 @@ class GameApp {
  private:
   SystemDesktop desktop_;
   WindowTimers timers_;
-  std::unique_ptr<SdlAudio> audio_;      // only when not replaced
-  std::unique_ptr<CurlHttp> http_;       // only when not replaced
+  std::unique_ptr<ModuleAudio> audio_;   // only when not replaced
+  std::unique_ptr<ModuleHttp> http_;     // only when not replaced
   std::unique_ptr<ProgramVoice> voice_;  // only when not replaced
   std::unique_ptr<FolderWatch> watch_;
+  bool serverListLater_ = false;
 };
 
 }  // namespace kv

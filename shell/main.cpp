@@ -3,6 +3,7 @@
 // and the message loop.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <iostream>
 
 #include "engine/strings.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     // It comes up as the active window, also where no window manager gives
     // it the focus: its first activation starts the opening music.
     parts.window.activateWindow();
+    QTimer::singleShot(0, &parts.window, [&parts] { parts.AfterFirstFrame(); });
     kv::QuitOnTerminationSignals();
     status = app.exec();
   }

@@ -24,9 +24,12 @@ void* LoadCarriedModule(const char* name, const char* start, const char* end, co
     at += n;
   }
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  // The file stays open: the loader knows a loaded object by its path, and
+  // a second module loaded from a reused descriptor number would be taken
+  // for the first.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  close(fd);  // the loaded module keeps its own mapping
   if (!module) {
+    close(fd);
     const char* why = dlerror();
     error = why ? why : "the module cannot be loaded";
     return nullptr;

@@ -55,7 +55,7 @@ void FormCreate(Game& g, const std::string& programFile) {
   FormCreate(g, PortablePlaces(programFile));
 }
 
-void FormCreate(Game& g, const Places& places) {
+void FormCreate(Game& g, const Places& places, ServerList list) {
   GameSession& s = g.s;
   Display& d = g.d;
 
@@ -138,7 +138,7 @@ void FormCreate(Game& g, const Places& places) {
 
   // The online options, the server's file list (the window shows
   // itself meanwhile) and, with "Download completo", every listed file.
-  StartOnline(g);
+  if (list == ServerList::AtStart) StartOnline(g);
 }
 
 void TelAberDblClick(Game& g) {
