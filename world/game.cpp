@@ -10,6 +10,7 @@
 #include "world/sound.h"
 #include "world/text.h"
 #include "world/webpage.h"
+#include "world/window_keys.h"
 
 namespace kv {
 
@@ -40,6 +41,8 @@ Game::Game()
   RegisterRainCommands(dispatch);
   RegisterSoundCommands(dispatch);
   RegisterOnlineCommands(dispatch);
+  // The program's own keys, by topic.
+  RegisterWindowKeys(keys);
 }
 
 Game::~Game() = default;

@@ -1,0 +1,83 @@
+#include "shell/window_scale.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+int Down(double v) { return static_cast<int>(std::floor(v + 1e-9)); }
+int Up(double v) { return static_cast<int>(std::ceil(v - 1e-9)); }
+
+}  // namespace
+
+Placement WindowScale::Place(QPoint game, QSize size, bool windowRoot) const {
+  Placement p;
+  p.game = game;
+  p.origin = windowRoot ? origin : QPoint();
+  p.device = map.DeviceRect(QRect(game, size)).translated(p.origin);
+  const int l = Down(p.device.x() / dpr), t = Down(p.device.y() / dpr);
+  const int r = Up((p.device.x() + p.device.width()) / dpr);
+  const int b = Up((p.device.y() + p.device.height()) / dpr);
+  p.logical = QRect(l, t, std::max(0, r - l), std::max(0, b - t));
+  return p;
+}
+
+QPoint WindowScale::GameAt(const Placement& p, QPointF local) const {
+  const int x = Down((p.logical.x() + local.x()) * dpr) - p.origin.x();
+  const int y = Down((p.logical.y() + local.y()) * dpr) - p.origin.y();
+  return QPoint(map.GameAt(x), map.GameAt(y)) - p.game;
+}
+
+QPoint WindowScale::WindowGameAt(QPointF local) const {
+  return QPoint(map.GameAt(Down(local.x() * dpr) - origin.x()),
+                map.GameAt(Down(local.y() * dpr) - origin.y()));
+}
+
+QSize WindowScale::DeviceSize(QSize design) const {
+  return QSize(map.Edge(design.width()), map.Edge(design.height()));
+}
+
+QSize WindowScale::LogicalSize(QSize design) const {
+  const QSize d = DeviceSize(design);
+  return QSize(Up(d.width() / dpr), Up(d.height() / dpr));
+}
+
+int WindowScale::ScrollLogical(int game) const {
+  return static_cast<int>(std::lround(map.Edge(game) / dpr));
+}
+
+int WindowScale::ScrollGame(int logical) const { return map.GameAt(std::lround(logical * dpr)); }
+
+int WindowScale::Length(double game) const {
+  return std::max(1, static_cast<int>(std::lround(game * Logical())));
+}
+
+QFont WindowScale::Font(const FontSpec& spec, const QWidget* w) const {
+  QFont font = ToQFont(spec);
+  const double px = font.pixelSize() * Logical();
+  if (std::fabs(px - std::round(px)) < 1e-6 || !w) {
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(px))));
+  } else {
+    // Pixel sizes are whole numbers; a point size carries the fraction, in
+    // the logical pixels of the widget's screen.
+    font.setPointSizeF(px * 72.0 / std::max(1, w->logicalDpiY()));
+  }
+  return font;
+}
+
+QRegion WindowScale::Outline(const std::vector<QRect>& game) const {
+  QRegion region;
+  for (const QRect& r : game) {
+    const QRect dev = map.DeviceRect(r).translated(origin);
+    const int l = Up(dev.x() / dpr), t = Up(dev.y() / dpr);
+    const int right = Down((dev.x() + dev.width()) / dpr);
+    const int bottom = Down((dev.y() + dev.height()) / dpr);
+    if (right > l && bottom > t) region += QRect(l, t, right - l, bottom - t);
+  }
+  return region;
+}
+
+}  // namespace kv
