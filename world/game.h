@@ -14,6 +14,7 @@
 #include "world/program_keys.h"
 #include "world/rain.h"
 #include "world/services.h"
+#include "world/webpage.h"
 #include "world/window_frame.h"
 
 namespace kv {
@@ -50,6 +51,9 @@ class Game : public Engine {
   // The server's file list and the version file of the last check.
   OnlineState online;
 
+  // The web page a run builds in mode "2" (world/webpage.h).
+  WebPage web;
+
   // Typing pauses are skipped when false (headless player without --typing).
   bool typingPauses = true;
 
@@ -75,6 +79,7 @@ class Game : public Engine {
   void FinishRunScreens() override;
   void FinishRunAfterSave() override;
   void WriteText(const std::string& text) override;
+  std::string_view ControlCodeText(char code) const override;
   void FetchFile(const std::string& name) override;
 
  private:
@@ -90,5 +95,11 @@ class Game : public Engine {
 
 // The game behind a command handler's call.
 inline Game& G(Call& c) { return static_cast<Game&>(c.engine); }
+
+// The world's tables of command words, registered after the engine's.
+void RegisterWorldCommands(Dispatch& d);
+// Every command word of the game as a game registers them: the catalogue
+// that authors' tools (lint, the word list) read.
+const Dispatch& GameCommands();
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include "world/map.h"
 #include "world/pictures.h"
 #include "world/pointer.h"
+#include "world/web_address.h"
 
 namespace kv {
 
@@ -27,7 +28,7 @@ QRect RectOf(const Hotspot& h) { return QRect(h.left, h.top, h.width, h.height);
 void DrawOverHotspot(Game& g, Surface s, const Hotspot& h, const std::string& picture) {
   Control& surface = ControlOf(g.d, s);
   if (s == Surface::Md3) {
-    DrawPicture(g, picture, h.left, h.top, h.width, h.height, surface);
+    DrawPicture(g, picture, h.left, h.top, h.width, h.height, surface, surface.pic);
     return;
   }
   LoadPicture(g, picture, g.d.BufShp);
@@ -44,10 +45,6 @@ void Press(Game& g, Surface s, const Hotspot& h) {
     DrawOverHotspot(g, s, h, h.pressed);
   }
   if (s != Surface::Md3) g.DeliverPendingEvents();
-}
-
-bool IsWebAddress(const std::string& target) {
-  return Contains(target, "http://") || Contains(target, "https://");
 }
 
 }  // namespace
@@ -112,8 +109,9 @@ void MouseRelease(Game& g, Surface s, int x, int y) {
   if (target.empty()) return;
   if (target == "picFmap" && s != Surface::Md3) {
     ToggleMapPage(g);
-  } else if (IsWebAddress(target)) {
-    g.desktop()->OpenDocument(target, "");
+  } else if (NamesWebAddress(target)) {
+    // Only a real web address reaches the desktop.
+    OpenWebAddress(g, target);
   } else {
     if (s == Surface::Tel) g.DeliverPendingEvents();
     g.RunScript(target);
