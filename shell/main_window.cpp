@@ -401,9 +401,7 @@ void MainWindow::moveEvent(QMoveEvent*) {
 
 void MainWindow::ShowCentred() {
   ShowWindowAsChosen(g_);
-  if (!fullscreen_)
-    if (QScreen* s = screen())
-      PlaceAt(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  if (!fullscreen_) PlaceCentred(size());
   show();
 }
 
@@ -416,12 +414,22 @@ void MainWindow::Pause(int ms) {
 void MainWindow::ApplyWindowShape() {
   // The offscreen platform of the headless player has no window shapes.
   if (QGuiApplication::platformName() == "offscreen") return;
-  // Fullscreen shows the black surround where the outline cuts away.
-  if (!d_.windowShaped || fullscreen_) {
+  QWidget* game = WidgetOf(d_.Abok0.name);
+  if (!d_.windowShaped) {
     clearMask();
+    game->clearMask();
     return;
   }
-  setMask(look_.Outline(d_.windowRegion));
+  const QRegion outline = look_.Outline(d_.windowRegion);
+  if (fullscreen_) {
+    // The window covers the screen; the game alone is cut to the outline,
+    // so the black surround shows where it cuts away.
+    clearMask();
+    game->setMask(outline.translated(-look_.Place({}, {}, true).logical.topLeft()));
+  } else {
+    game->clearMask();
+    setMask(outline);
+  }
 }
 
 void MainWindow::Quit() { close(); }

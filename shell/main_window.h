@@ -94,6 +94,8 @@ class MainWindow : public QWidget, public View {
   // The windowed window with its corner at `corner` (the screen's logical
   // pixels), or as near as keeps it wholly inside the available area.
   void PlaceAt(QPoint corner);
+  // The windowed window of `size` centred in the screen's available area.
+  void PlaceCentred(QSize size);
   QWidget* ParentWidgetOf(const Control& c) const;
   Item* ItemOf(const Control& c);
   void SyncItem(Item& it);

@@ -66,6 +66,14 @@ void MainWindow::PlaceAt(QPoint corner) {
   move(lastPos_);
 }
 
+void MainWindow::PlaceCentred(QSize size) {
+  if (QScreen* s = ScreenOf(this)) {
+    const QRect area = s->availableGeometry();
+    PlaceAt(area.topLeft() +
+            QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
+  }
+}
+
 void MainWindow::ShowScaled(double scale, bool fullscreen) {
   QScreen* s = ScreenOf(this);
   design_ = DesignSize(g_);
@@ -95,8 +103,8 @@ void MainWindow::ShowScaled(double scale, bool fullscreen) {
       // its corner, inside the screen).
       if (normal_.isValid())
         PlaceAt(normal_.topLeft());
-      else if (s)
-        PlaceAt(s->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+      else
+        PlaceCentred(size);
     } else if (size != before.size()) {
       // A new scale grows or shrinks the window from its corner, as far as
       // the screen lets it.

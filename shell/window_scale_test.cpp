@@ -186,6 +186,11 @@ TEST_F(ScaledWindow, FullscreenAndBackGiveBackPlaceSizeAndOutline) {
   g.shell.settings.scale = {ScaleChoice::Whole, 1};
   Show();
   const QRect before = window->geometry();
+  // Centred in the available area: as much room left as right, above as
+  // below (to a pixel where the rooms' difference is odd).
+  const QRect area = window->screen()->availableGeometry();
+  EXPECT_LE(std::abs((before.left() - area.left()) - (area.right() - before.right())), 1);
+  EXPECT_LE(std::abs((before.top() - area.top()) - (area.bottom() - before.bottom())), 1);
   const QRegion outline = window->mask();
   ASSERT_EQ(outline, QRegion(QRect(100, 0, 700, 10)) + QRegion(QRect(0, 10, 900, 410)));
   const QRect screen = window->screen()->geometry();
@@ -201,7 +206,13 @@ TEST_F(ScaledWindow, FullscreenAndBackGiveBackPlaceSizeAndOutline) {
     EXPECT_EQ(window->Scale().map.Scale(), n);
     EXPECT_EQ(W("Abok0")->geometry(), QRect((screen.width() - 900 * n) / 2,
                                             (screen.height() - 420 * n) / 2, 900 * n, 420 * n));
-    EXPECT_EQ(window->grab().toImage().pixel(2, 2) | 0xFF000000, 0xFF000000);
+    // The surround is black, also where the outline cuts the game away
+    // (game pixel 50, 5), and the game shows inside it (50, 15).
+    const QImage shown = window->grab().toImage();
+    const QPoint game = W("Abok0")->pos();
+    EXPECT_EQ(shown.pixel(2, 2) | 0xFF000000, 0xFF000000);
+    EXPECT_EQ(shown.pixel(game + QPoint(50, 5) * n) | 0xFF000000, 0xFF000000);
+    EXPECT_NE(shown.pixel(game + QPoint(50, 15) * n) | 0xFF000000, 0xFF000000);
 
     Key(key.first, key.second);
     Wait([&] { return window->geometry() == before; });
