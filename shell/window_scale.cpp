@@ -69,13 +69,22 @@ QFont WindowScale::Font(const FontSpec& spec, const QWidget* w) const {
 }
 
 QRegion WindowScale::Outline(const std::vector<QRect>& game) const {
+  QRegion device;
+  for (const QRect& r : game) device += map.DeviceRect(r).translated(origin);
+  if (dpr == 1) return device;
+  // A logical pixel is kept only when every screen pixel in it is: row by
+  // row, since an outline comes as rows of one game pixel (a rounded
+  // corner), each of which alone may be less than a logical pixel high.
   QRegion region;
-  for (const QRect& r : game) {
-    const QRect dev = map.DeviceRect(r).translated(origin);
-    const int l = Up(dev.x() / dpr), t = Up(dev.y() / dpr);
-    const int right = Down((dev.x() + dev.width()) / dpr);
-    const int bottom = Down((dev.y() + dev.height()) / dpr);
-    if (right > l && bottom > t) region += QRect(l, t, right - l, bottom - t);
+  const QRect b = device.boundingRect();
+  for (int ly = Up(b.top() / dpr), end = Down((b.bottom() + 1) / dpr); ly < end; ++ly) {
+    QRegion spans(QRect(b.left(), 0, b.width(), 1));
+    for (int d = Down(ly * dpr), last = Up((ly + 1) * dpr); d < last; ++d)
+      spans &= (device & QRect(b.left(), d, b.width(), 1)).translated(0, -d);
+    for (const QRect& r : spans) {
+      const int l = Up(r.x() / dpr), right = Down((r.x() + r.width()) / dpr);
+      if (right > l) region += QRect(l, ly, right - l, 1);
+    }
   }
   return region;
 }

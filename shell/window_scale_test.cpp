@@ -256,6 +256,29 @@ TEST_F(ScaledWindow, TheScreenshotIsTheWindowAtScale1WithItsOutlineCutAway) {
   }
 }
 
+// The demo's outline is rows of one game pixel at its rounded corners; on
+// a desktop scaled 2x each is half a logical pixel high, and the mask keeps
+// every logical pixel whose screen pixels are all inside, and no other.
+TEST(WindowOutline, RowsOfOneGamePixelKeepTheirShapeOnAScaledDesktop) {
+  const std::vector<QRect> rows = {QRect(4, 0, 92, 1), QRect(2, 1, 96, 1), QRect(1, 2, 98, 1),
+                                   QRect(0, 3, 100, 1), QRect(0, 4, 100, 96)};
+  WindowScale one;
+  QRegion all;
+  for (const QRect& r : rows) all += r;
+  EXPECT_EQ(one.Outline(rows), all);
+  WindowScale scaled;
+  scaled.dpr = 2;
+  const QRegion mask = scaled.Outline(rows);
+  const struct {
+    QPoint logical;
+    bool kept;
+  } points[] = {{{2, 0}, true},   {{1, 0}, false},   {{47, 0}, true},  {{48, 0}, false},
+                {{1, 1}, true},   {{0, 1}, false},   {{0, 2}, true},   {{25, 25}, true},
+                {{49, 49}, true}, {{50, 10}, false}, {{10, 50}, false}};
+  for (const auto& p : points)
+    EXPECT_EQ(mask.contains(p.logical), p.kept) << p.logical.x() << ", " << p.logical.y();
+}
+
 // Run with QT_SCALE_FACTOR=2 (a test of its own, with the screenshot's):
 // the desktop's scale does not change the game's pixels, screen pixels
 // count.
