@@ -13,11 +13,15 @@ namespace kv {
 
 namespace {
 
-// "on" or "off" in any case; anything else leaves `flag` as it was.
-void ReadSwitch(const std::string& value, bool& flag) {
-  std::string v = value;
+std::string Lower(std::string v) {
   for (char& ch : v)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return v;
+}
+
+// "on" or "off" in any case; anything else leaves `flag` as it was.
+void ReadSwitch(const std::string& value, bool& flag) {
+  const std::string v = Lower(value);
   if (v == "on")
     flag = true;
   else if (v == "off")
@@ -69,6 +73,13 @@ const Key kKeys[] = {
      }},
     {"speech_input", true,
      [](const std::string& v, Settings& st) { ReadSwitch(v, st.speechInput); }},
+    {"scale", true, [](const std::string& v, Settings& st) { ParseScaleChoice(v, st.scale); }},
+    {"fullscreen", true, [](const std::string& v, Settings& st) { ReadSwitch(v, st.fullscreen); }},
+    {"fullscreen_scale", true,
+     [](const std::string& v, Settings& st) {
+       ScaleChoice c;
+       if (ParseScaleChoice(v, c) && c.kind != ScaleChoice::Whole) st.fullscreenScale = c;
+     }},
 };
 
 const Key* FindKey(const std::string& name) {
@@ -100,6 +111,32 @@ void ReadFile(const std::string& path, bool playerFile, Settings& st) {
 }
 
 }  // namespace
+
+bool ParseScaleChoice(const std::string& text, ScaleChoice& choice) {
+  const std::string v = Lower(Trim(text));
+  if (v == "auto" || v == "fit") {
+    choice = {v == "auto" ? ScaleChoice::Auto : ScaleChoice::Fit, 1};
+    return true;
+  }
+  int n = 0;
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || !TryParseInt(v, n) ||
+      n < 1 || n > kMaxWholeScale)
+    return false;
+  choice = {ScaleChoice::Whole, n};
+  return true;
+}
+
+std::string ScaleChoiceText(const ScaleChoice& choice) {
+  switch (choice.kind) {
+    case ScaleChoice::Fit:
+      return "fit";
+    case ScaleChoice::Whole:
+      return IntText(choice.whole);
+    case ScaleChoice::Auto:
+      break;
+  }
+  return "auto";
+}
 
 SettingsFiles SettingsFilesIn(const std::string& folder) {
   std::string f = folder;

@@ -10,6 +10,23 @@ namespace kv {
 inline constexpr const char* kPublisherSettingsFile = "kelvoria.cfg";
 inline constexpr const char* kPlayerSettingsFile = "kelvoria-player.cfg";
 
+// How large the window shows the game: `auto` (the largest whole number of
+// screen pixels per game pixel that fits the screen), `fit` (the largest
+// scale that fits, fractions allowed) or a whole number.
+struct ScaleChoice {
+  enum Kind { Auto, Fit, Whole };
+  Kind kind = Auto;
+  int whole = 1;  // the number of a Whole choice
+  bool operator==(const ScaleChoice&) const = default;
+};
+// Whole-number scales go up to this: past it no screen has the room.
+inline constexpr int kMaxWholeScale = 16;
+// "auto", "fit" (any case) or a whole number 1 .. kMaxWholeScale; false,
+// `choice` untouched, for anything else.
+bool ParseScaleChoice(const std::string& text, ScaleChoice& choice);
+// The choice as the settings write it.
+std::string ScaleChoiceText(const ScaleChoice& choice);
+
 // The program's own settings (key = value lines, see shell/SETTINGS.md). A
 // missing file or key keeps the default written here.
 struct Settings {
@@ -43,6 +60,12 @@ struct Settings {
   bool speech = false;
   int speechRate = 0;
   bool speechInput = false;
+  // The window: its scale (`scale`), whether it starts in fullscreen
+  // (`fullscreen`: on or off) and the game's scale there
+  // (`fullscreen_scale`: auto or fit; a whole number is no choice there).
+  ScaleChoice scale;
+  bool fullscreen = false;
+  ScaleChoice fullscreenScale;
 };
 
 // Where the settings come from, in the order they are read (a later file's

@@ -47,6 +47,9 @@ class ShellWindow : public GameTest {
     g.d.Abok0.activePage = kPageDefault;
     for (Control* c : {&g.d.Abok1, &g.d.Abok2, &g.d.Input, &g.d.btFim, &g.d.lbFim})
       c->visible = false;
+    // One screen pixel per game pixel (auto would show this small window
+    // larger).
+    g.shell.settings.scale = {ScaleChoice::Whole, 1};
   }
   void TearDown() override { app.reset(); }
 

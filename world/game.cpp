@@ -10,6 +10,7 @@
 #include "world/sound.h"
 #include "world/text.h"
 #include "world/webpage.h"
+#include "world/window_keys.h"
 
 namespace kv {
 
@@ -31,7 +32,9 @@ Game::Game()
       http_(&gNoHttp),
       speech_(&gNoSpeech) {
   RegisterWorldCommands(dispatch);
+  // The program's own keys, by topic.
   RegisterSpeechKeys(keys);
+  RegisterWindowKeys(keys);
 }
 
 void RegisterWorldCommands(Dispatch& d) {

@@ -25,6 +25,7 @@ struct ShellState {
   bool activated = false;                // the window's first activation has come
   bool dragging = false;
   int dragX = 0, dragY = 0;  // press point within the dragged control
+  std::string scaleNote;     // the last "debug.txt" line of a scale that did not fit
 };
 
 // Gives the window the outline of Imp's picture (and Imp's size).

@@ -1,5 +1,6 @@
 #include "tools/kvtool/player.h"
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 
@@ -19,6 +20,7 @@
 #include "world/pointer.h"
 #include "world/program_keys.h"
 #include "world/window_frame.h"
+#include "world/window_keys.h"
 
 namespace kv {
 
@@ -209,11 +211,31 @@ void StepStart(Player& p, const std::string&, const std::string&) {
   p.game.Act([&p] { TelAberDblClick(p.game); });
 }
 
+// The picture F12 saves: the window at scale 1, its cut-away outline
+// transparent.
 void StepShot(Player& p, const std::string& args, const std::string& line) {
   if (args.empty() || !p.app) return p.Unsupported(line);
   p.app->window.Sync();
-  if (!p.app->window.grab().save(QString::fromStdString(args), "PNG"))
+  if (!p.app->window.Screenshot().save(QString::fromStdString(args), "PNG"))
     p.Print("error: cannot write " + Utf8ToCp1252(args));
+}
+
+// The scale as a decimal: whole scales without a point, others to three
+// places without trailing zeros.
+std::string ScaleText(double scale) {
+  std::string t = std::to_string(std::round(scale * 1000) / 1000);
+  t.erase(t.find_last_not_of('0') + 1);
+  if (t.back() == '.') t.pop_back();
+  return t;
+}
+
+void StepWindow(Player& p, const std::string&, const std::string& line) {
+  if (!p.app) return p.Unsupported(line);
+  const MainWindow& w = p.app->window;
+  const double dpr = w.Scale().dpr;
+  p.Print("window: scale " + ScaleText(w.Scale().map.Scale()) + " size " +
+          IntText(std::lround(w.width() * dpr)) + " " + IntText(std::lround(w.height() * dpr)) +
+          " fullscreen " + (w.Fullscreen() ? "on" : "off"));
 }
 
 const StepEntry kPlayerSteps[] = {
@@ -221,7 +243,7 @@ const StepEntry kPlayerSteps[] = {
     {"vars", StepVars},         {"objs", StepObjs},   {"text", StepText},
     {"controls", StepControls}, {"pixel", StepPixel}, {"hotspots", StepHotspots},
     {"type", StepType},         {"key", StepKey},     {"start", StepStart},
-    {"click", StepClick},       {"shot", StepShot},
+    {"click", StepClick},       {"shot", StepShot},   {"window", StepWindow},
 };
 
 }  // namespace
@@ -274,6 +296,10 @@ void Player::StartProgram() {
   // Every request to the content server shows in the "net" step.
   game.http()->KeepLog(true);
   app->Start(folder_ + name_);
+  // At the scale and in the mode of the player's choices, on the
+  // platform's screen; left where it is, so that the place the exit saves
+  // does not depend on that screen's size.
+  ShowWindowAsChosen(game);
   if (watch_) app->Watch();
 }
 
