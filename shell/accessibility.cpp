@@ -69,9 +69,10 @@ class HotspotAccessible : public QAccessibleInterface, public QAccessibleActionI
   QRect rect() const override {
     if (!isValid()) return {};
     const Hotspot& h = g_.hot.entries[slot_];
-    const QPoint at =
-        surface_->mapToGlobal(QPoint(h.left - g_.hot.offsetX, h.top - g_.hot.offsetY));
-    return QRect(at, QSize(h.width, h.height));
+    QRect r(h.left - g_.hot.offsetX, h.top - g_.hot.offsetY, h.width, h.height);
+    // At the window's scale, where the picture shows it.
+    if (auto* picture = dynamic_cast<PictureWidget*>(surface_.data())) r = picture->WidgetRect(r);
+    return QRect(surface_->mapToGlobal(r.topLeft()), r.size());
   }
   QAccessible::Role role() const override {
     const std::string& shown = g_.hot.entries[slot_].picture;

@@ -90,6 +90,16 @@ QPoint PictureWidget::GamePos(const QMouseEvent* e) const {
   return scale_->GameAt(place_, e->position());
 }
 
+QRect PictureWidget::WidgetRect(const QRect& picture) const {
+  if (!scale_) return picture;
+  // As the picture is painted: its screen pixels, then the widget's.
+  const QRect device =
+      scale_->map.DeviceRect(picture.translated(place_.game)).translated(place_.origin);
+  const double dpr = scale_->dpr;
+  const QPointF corner = QPointF(device.topLeft()) / dpr - QPointF(place_.logical.topLeft());
+  return QRectF(corner, QSizeF(device.size()) / dpr).toAlignedRect();
+}
+
 namespace {
 
 // A picture at a whole scale written straight into the raster image the

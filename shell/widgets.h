@@ -37,6 +37,8 @@ class PictureWidget : public QWidget {
   void Place(const WindowScale& scale, const Placement& place);
   // The game point of the control under a mouse event.
   QPoint GamePos(const QMouseEvent* e) const;
+  // The widget's logical pixels that show a rectangle of its picture.
+  QRect WidgetRect(const QRect& picture) const;
 
  protected:
   void paintEvent(QPaintEvent*) override;

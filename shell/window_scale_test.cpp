@@ -3,6 +3,7 @@
 // back, and the screenshot at scale 1.
 #include "shell/window_scale.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -97,6 +98,29 @@ TEST_F(ScaledWindow, ClicksLandOnTheGamePixelTheyPointAtAtEveryScale) {
   window->ShowScaled(1, true);
   EXPECT_NE(window->Scale().origin, QPoint());
   ExpectHitsAtEveryEdge();
+}
+
+// A screen reader is told where each hotspot is shown: at every scale its
+// rectangle has the hotspot's size on the screen, and pointing at its middle
+// finds that hotspot.
+TEST_F(ScaledWindow, AScreenReaderSeesEachHotspotWhereItIsShown) {
+  for (double scale : {1.0, 2.0, 3.0}) {
+    window->ShowScaled(scale, false);
+    g.hot.Clear();
+    g.hot.Add(Surface::Tel, Hotspot{false, 10, 5, 20, 10, 2, "", "a", "", ""});
+    QAccessibleInterface* tela = QAccessible::queryAccessibleInterface(W("Tela"));
+    ASSERT_TRUE(tela);
+    ASSERT_EQ(tela->childCount(), 1) << scale;
+    const QRect r = tela->child(0)->rect();
+    const double logical = window->Scale().Logical();
+    EXPECT_NEAR(r.width(), 20 * logical, 1) << scale;
+    EXPECT_NEAR(r.height(), 10 * logical, 1) << scale;
+    const QPointF middle = W("Tela")->mapFromGlobal(QPointF(r.center()));
+    QMouseEvent move(QEvent::MouseMove, middle, W("Tela")->mapToGlobal(middle), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(W("Tela"), &move);
+    EXPECT_EQ(g.hot.current, 0) << scale;
+  }
 }
 
 TEST_F(ScaledWindow, AtAWholeScaleEveryGamePixelIsABlockOfThePictureAtScale1) {
