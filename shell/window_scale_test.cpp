@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "shell/app.h"
+#include "shell/window_test_support.h"
 #include "world/game_fixture.h"
 #include "world/pointer.h"
 
@@ -34,16 +35,8 @@ class ScaledWindow : public GameTest {
   void TearDown() override { app.reset(); }
 
   QWidget* W(const char* name) { return window->WidgetOf(name); }
-  void Wait(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  void Show() {
-    window->ShowCentred();
-    Wait([this] { return window->windowHandle() && window->windowHandle()->isExposed(); });
-    ASSERT_TRUE(window->windowHandle()->isExposed());
-  }
+  void Wait(const std::function<bool()>& done) { testing::WaitFor(done); }
+  void Show() { testing::ShowExposed(*window); }
   void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, mods), release(QEvent::KeyRelease, key, mods);
     QApplication::sendEvent(window, &press);
