@@ -26,6 +26,9 @@ def check(ok, what):
 def wait_for(find, what):
     end = time.time() + LIMIT
     while time.time() < end:
+        if proc.poll() is not None:
+            check(False, "%s (the program ended with %d)" % (what, proc.returncode))
+            return None
         found = find()
         if found is not None:
             return found
