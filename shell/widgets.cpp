@@ -100,6 +100,20 @@ QRect PictureWidget::WidgetRect(const QRect& picture) const {
   return QRectF(corner, QSizeF(device.size()) / dpr).toAlignedRect();
 }
 
+void PictureWidget::UpdatePicture(const std::vector<QRect>& changed) {
+  // A stretched picture's pixels do not lie where WidgetRect says; at a
+  // fractional scale the smoothing of a part differs from that of the whole
+  // at the part's edges.
+  if ((c_.stretch && c_.pic.image.size() != QSize(c_.width, c_.height)) ||
+      (scale_ && scale_->map.Whole() == 0)) {
+    update();
+    return;
+  }
+  QRegion region;
+  for (const QRect& r : changed) region += WidgetRect(r);
+  update(region & rect());
+}
+
 namespace {
 
 // A picture at a whole scale written straight into the raster image the
