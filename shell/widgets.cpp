@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace kv {
@@ -116,6 +117,42 @@ void PictureWidget::UpdatePicture(const std::vector<QRect>& changed) {
 
 namespace {
 
+// `width` screen pixels of a picture row shown at the whole scale n, from
+// screen column `x` of the picture on: each picture pixel n times, opaque.
+// The usual scales get loops of their own, which the compiler unrolls.
+void ExpandRow(QRgb* out, const QRgb* in, int x, size_t width, int n) {
+  constexpr QRgb kOpaque = 0xFF000000u;
+  QRgb* const end = out + width;
+  const QRgb* from = in + x / n;
+  // The block the row starts in may be cut.
+  const QRgb first = *from++ | kOpaque;
+  for (int k = n - x % n; k > 0 && out < end; --k) *out++ = first;
+  auto blocks = [&](auto scale) {
+    for (; end - out >= scale; out += scale) {
+      const QRgb v = *from++ | kOpaque;
+      for (int k = 0; k < scale; ++k) out[k] = v;
+    }
+  };
+  switch (n) {
+    case 2:
+      blocks(std::integral_constant<int, 2>());
+      break;
+    case 3:
+      blocks(std::integral_constant<int, 3>());
+      break;
+    case 4:
+      blocks(std::integral_constant<int, 4>());
+      break;
+    default:
+      blocks(n);
+  }
+  // And so may the one it ends in.
+  if (out < end) {
+    const QRgb last = *from | kOpaque;
+    while (out < end) *out++ = last;
+  }
+}
+
 // A picture at a whole scale written straight into the raster image the
 // painter paints on (the window's backing store): each game pixel an n x n
 // block, only where the painter may paint. Qt's scaled drawing takes a
@@ -143,28 +180,19 @@ bool DrawBlocks(QPainter& p, const QImage& img, QPoint at, int n, const QRect& c
   QRegion region = engine->systemClip();
   if (region.isEmpty()) region = target->rect();
   region &= clip.translated(shift) & picture & target->rect();
-  std::vector<QRgb> line;
   for (const QRect& r : region) {
-    line.resize(static_cast<size_t>(r.width()));
+    const size_t width = static_cast<size_t>(r.width());
     int lastRow = -1;
-    QRgb* lastOut = nullptr;
+    const QRgb* lastOut = nullptr;
     for (int y = r.top(); y <= r.bottom(); ++y) {
       const int row = (y - picture.top()) / n;
       auto* out = reinterpret_cast<QRgb*>(target->scanLine(y)) + r.left();
       if (row == lastRow) {
-        std::memcpy(out, lastOut, line.size() * sizeof(QRgb));
+        std::memcpy(out, lastOut, width * sizeof(QRgb));
         continue;
       }
-      const QRgb* in = reinterpret_cast<const QRgb*>(img.constScanLine(row));
-      int x = r.left() - picture.left(), sx = x / n, left = n - x % n;
-      for (QRgb& px : line) {
-        px = in[sx] | 0xFF000000u;
-        if (--left == 0) {
-          ++sx;
-          left = n;
-        }
-      }
-      std::memcpy(out, line.data(), line.size() * sizeof(QRgb));
+      ExpandRow(out, reinterpret_cast<const QRgb*>(img.constScanLine(row)),
+                r.left() - picture.left(), width, n);
       lastRow = row;
       lastOut = out;
     }

@@ -197,8 +197,9 @@ void ExpectAsAfterAWholeRepaint(MainWindow& window, const std::string& what) {
 
 // The rain repaints only where drops can show, and the overlay's old and new
 // places; a map move scrolls what is on the screen and paints the strip that
-// comes in.
-TEST_F(ScaledWindow, RainFramesAndMapMovesLeaveTheScreenAsAWholeRepaintWould) {
+// comes in; any part repainted writes its blocks, whole or cut, as a whole
+// repaint does.
+TEST_F(ScaledWindow, PartialRepaintsLeaveTheScreenAsAWholeRepaintWould) {
   g.s.mode = ScreenMode::Picture;
   for (int y = 0; y < 280; ++y)
     for (int x = 0; x < 670; ++x)
@@ -241,6 +242,12 @@ TEST_F(ScaledWindow, RainFramesAndMapMovesLeaveTheScreenAsAWholeRepaintWould) {
                                             (r.overlay ? ", with the overlay" : ""));
   }
   RunLines({"chuva= off"});
+  // A repaint that begins and ends inside blocks (a widget's edge over the
+  // picture need not fall between game pixels).
+  window->ShowScaled(3, false);
+  QApplication::processEvents();
+  W("Tela")->update(QRect(7, 5, 50, 31));
+  ExpectAsAfterAWholeRepaint(*window, "a part cutting blocks at scale 3");
 
   QImage map(1200, 900, QImage::Format_RGB32);
   for (int y = 0; y < 900; ++y)
