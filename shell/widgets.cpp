@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 #include <vector>
+
+#include "screens/block_rows.h"
 
 namespace kv {
 
@@ -116,42 +117,6 @@ void PictureWidget::UpdatePicture(const std::vector<QRect>& changed) {
 }
 
 namespace {
-
-// `width` screen pixels of a picture row shown at the whole scale n, from
-// screen column `x` of the picture on: each picture pixel n times, opaque.
-// The usual scales get loops of their own, which the compiler unrolls.
-void ExpandRow(QRgb* out, const QRgb* in, int x, size_t width, int n) {
-  constexpr QRgb kOpaque = 0xFF000000u;
-  QRgb* const end = out + width;
-  const QRgb* from = in + x / n;
-  // The block the row starts in may be cut.
-  const QRgb first = *from++ | kOpaque;
-  for (int k = n - x % n; k > 0 && out < end; --k) *out++ = first;
-  auto blocks = [&](auto scale) {
-    for (; end - out >= scale; out += scale) {
-      const QRgb v = *from++ | kOpaque;
-      for (int k = 0; k < scale; ++k) out[k] = v;
-    }
-  };
-  switch (n) {
-    case 2:
-      blocks(std::integral_constant<int, 2>());
-      break;
-    case 3:
-      blocks(std::integral_constant<int, 3>());
-      break;
-    case 4:
-      blocks(std::integral_constant<int, 4>());
-      break;
-    default:
-      blocks(n);
-  }
-  // And so may the one it ends in.
-  if (out < end) {
-    const QRgb last = *from | kOpaque;
-    while (out < end) *out++ = last;
-  }
-}
 
 // A picture at a whole scale written straight into the raster image the
 // painter paints on (the window's backing store): each game pixel an n x n
