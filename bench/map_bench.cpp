@@ -141,6 +141,20 @@ void BM_RainFrameShown(benchmark::State& state) {
 }
 BENCHMARK(BM_RainFrameShown)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
+// The same through the mask of a window: the rain shows only through its
+// panes, and only there do frames differ.
+void BM_MaskedRainFrameShown(benchmark::State& state) {
+  RainBench b(true);
+  kv::GameApp app(b.g);
+  ShowAt(app, static_cast<int>(state.range(0)));
+  if (!b.g.rain.on) state.SkipWithError("the rain did not start");
+  for (auto _ : state) {
+    kv::RainFrame(b.g);
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_MaskedRainFrameShown)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
 // A move of the dragged map and the window's repaint of what scrolled.
 void BM_MapDragShown(benchmark::State& state) {
   DragBench b(true);

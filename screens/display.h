@@ -20,6 +20,15 @@ int PageOfMode(ScreenMode mode);
 
 enum class ControlKind { PageSet, Picture, Label, Memo, Edit, Panel, ScrollBox, WebView, Gauge };
 
+// Where a picture changed from one of its versions to the next (toolkit
+// cache keys), in the picture's pixels: a view that showed `from` and now
+// finds `to` need repaint only `rects`. Any other change of the picture
+// repaints it whole.
+struct PictureChange {
+  qint64 from = 0, to = 0;
+  std::vector<QRect> rects;
+};
+
 struct Control {
   std::string name;
   ControlKind kind = ControlKind::Picture;
@@ -32,6 +41,7 @@ struct Control {
   FontSpec font;
   std::string text;       // caption of a label, text of a memo or edit (CR LF breaks)
   Canvas pic;             // picture of a picture control
+  PictureChange changed;  // what its last change touched, when known
   bool stretch = false;   // picture stretched to the frame
   bool autoSize = false;  // frame follows its picture
   int cursor = 0;         // pointer kind (hotspot table numbering)

@@ -593,8 +593,14 @@ void MainWindow::SyncItem(Item& it) {
   if (c.kind == ControlKind::Picture) {
     const qint64 key = c.pic.image.cacheKey();
     if (fresh || key != last.picture) {
+      // From the picture shown to one whose changes are known, only those
+      // are repainted (the rain's drops).
+      const PictureChange& changed = c.changed;
+      if (!fresh && changed.from == last.picture && changed.to == key)
+        static_cast<PictureWidget*>(w)->UpdatePicture(changed.rects);
+      else
+        w->update();
       last.picture = key;
-      w->update();
     }
   }
   if (fresh || c.cursor != last.cursor) {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "screens/block_rows.h"
+
 namespace kv {
 
 Qt::CursorShape CursorOfKind(int kind) {
@@ -100,6 +102,20 @@ QRect PictureWidget::WidgetRect(const QRect& picture) const {
   return QRectF(corner, QSizeF(device.size()) / dpr).toAlignedRect();
 }
 
+void PictureWidget::UpdatePicture(const std::vector<QRect>& changed) {
+  // A stretched picture's pixels do not lie where WidgetRect says; at a
+  // fractional scale the smoothing of a part differs from that of the whole
+  // at the part's edges.
+  if ((c_.stretch && c_.pic.image.size() != QSize(c_.width, c_.height)) ||
+      (scale_ && scale_->map.Whole() == 0)) {
+    update();
+    return;
+  }
+  QRegion region;
+  for (const QRect& r : changed) region += WidgetRect(r);
+  update(region & rect());
+}
+
 namespace {
 
 // A picture at a whole scale written straight into the raster image the
@@ -129,28 +145,19 @@ bool DrawBlocks(QPainter& p, const QImage& img, QPoint at, int n, const QRect& c
   QRegion region = engine->systemClip();
   if (region.isEmpty()) region = target->rect();
   region &= clip.translated(shift) & picture & target->rect();
-  std::vector<QRgb> line;
   for (const QRect& r : region) {
-    line.resize(static_cast<size_t>(r.width()));
+    const size_t width = static_cast<size_t>(r.width());
     int lastRow = -1;
-    QRgb* lastOut = nullptr;
+    const QRgb* lastOut = nullptr;
     for (int y = r.top(); y <= r.bottom(); ++y) {
       const int row = (y - picture.top()) / n;
       auto* out = reinterpret_cast<QRgb*>(target->scanLine(y)) + r.left();
       if (row == lastRow) {
-        std::memcpy(out, lastOut, line.size() * sizeof(QRgb));
+        std::memcpy(out, lastOut, width * sizeof(QRgb));
         continue;
       }
-      const QRgb* in = reinterpret_cast<const QRgb*>(img.constScanLine(row));
-      int x = r.left() - picture.left(), sx = x / n, left = n - x % n;
-      for (QRgb& px : line) {
-        px = in[sx] | 0xFF000000u;
-        if (--left == 0) {
-          ++sx;
-          left = n;
-        }
-      }
-      std::memcpy(out, line.data(), line.size() * sizeof(QRgb));
+      ExpandRow(out, reinterpret_cast<const QRgb*>(img.constScanLine(row)),
+                r.left() - picture.left(), width, n);
       lastRow = row;
       lastOut = out;
     }

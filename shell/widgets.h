@@ -39,6 +39,9 @@ class PictureWidget : public QWidget {
   QPoint GamePos(const QMouseEvent* e) const;
   // The widget's logical pixels that show a rectangle of its picture.
   QRect WidgetRect(const QRect& picture) const;
+  // Repaints what shows these rectangles of the picture, which alone
+  // changed.
+  void UpdatePicture(const std::vector<QRect>& changed);
 
  protected:
   void paintEvent(QPaintEvent*) override;

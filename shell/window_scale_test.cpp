@@ -14,7 +14,9 @@
 #include "shell/app.h"
 #include "shell/window_test_support.h"
 #include "world/game_fixture.h"
+#include "world/map.h"
 #include "world/pointer.h"
+#include "world/rain.h"
 
 namespace kv {
 namespace {
@@ -166,6 +168,107 @@ TEST_F(ScaledWindow, OnTheScreenTooEveryGamePixelIsABlockAndOverlapsStay) {
     for (int x = 20; x < 20 + 1340 && at0.x() + x < screen.width(); ++x)
       wrong += screen.pixel(at0.x() + x, at0.y() + y) != expected(x, y);
   EXPECT_EQ(wrong, 0);
+}
+
+// What the screen shows of the window now, and after the window and every
+// widget in it were painted whole: a repaint of only what changed must leave
+// exactly the pixels of a whole one.
+void ExpectAsAfterAWholeRepaint(MainWindow& window, const std::string& what) {
+  QApplication::processEvents();
+  const QRect visible =
+      QRect(window.mapToGlobal(QPoint()), window.size()) & window.screen()->geometry();
+  auto screen = [&] {
+    return window.screen()
+        ->grabWindow(0, visible.x(), visible.y(), visible.width(), visible.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage partly = screen();
+  for (QWidget* w : window.findChildren<QWidget*>()) w->update();
+  window.update();
+  QApplication::processEvents();
+  const QImage whole = screen();
+  ASSERT_EQ(partly.size(), whole.size()) << what;
+  int wrong = 0;
+  for (int y = 0; y < whole.height(); ++y)
+    for (int x = 0; x < whole.width(); ++x) wrong += partly.pixel(x, y) != whole.pixel(x, y);
+  EXPECT_EQ(wrong, 0) << what;
+}
+
+// The rain repaints only where drops can show, and the overlay's old and new
+// places; a map move scrolls what is on the screen and paints the strip that
+// comes in; any part repainted writes its blocks, whole or cut, as a whole
+// repaint does.
+TEST_F(ScaledWindow, PartialRepaintsLeaveTheScreenAsAWholeRepaintWould) {
+  g.s.mode = ScreenMode::Picture;
+  for (int y = 0; y < 280; ++y)
+    for (int x = 0; x < 670; ++x)
+      g.d.BufTela.image.setPixel(x, y, qRgb(x * 5 % 256, y * 3 % 256, (x + y) & 255));
+  // Streaks on a transparent layer; a mask that lets rain show through a
+  // pane in a brown frame, and white (the background) elsewhere.
+  QImage drops(670, 280, QImage::Format_RGB32);
+  drops.fill(kMagenta);
+  for (int i = 0; i < 300; ++i)
+    for (int k = 0; k < 9; ++k) drops.setPixel(i * 7919 % 670, i * 104729 % 271 + k, 0xFFC8D8F0);
+  QImage mask(670, 280, QImage::Format_RGB32);
+  mask.fill(kWhite);
+  for (int y = 40; y < 150; ++y)
+    for (int x = 300; x < 460; ++x)
+      mask.setPixel(x, y, x < 306 || x >= 454 || y < 46 || y >= 144 ? 0xFF804020 : kMagenta);
+  ASSERT_TRUE(drops.save(QString::fromStdString(Path("gotas.bmp")), "BMP"));
+  ASSERT_TRUE(mask.save(QString::fromStdString(Path("janela.bmp")), "BMP"));
+  g.d.Hud.pic.SetSize(30, 20, 0xFFFFFF00);
+  g.shell.settings.scale = {ScaleChoice::Whole, 1};
+  Show();
+
+  const struct {
+    double scale;
+    bool masked, overlay;
+  } rains[] = {
+      {2, false, false}, {3, false, true}, {2, true, true}, {3, true, false}, {1.5, true, true}};
+  for (const auto& r : rains) {
+    window->ShowScaled(r.scale, false);
+    g.hudOn = r.overlay;
+    g.hudX = g.hudY = 20;
+    RunLines({"chuva= gotas.bmp", r.masked ? "chuva= mask,janela.bmp" : "chuva= mask,off",
+              "chuva= time,0", "chuva= on"});
+    for (int frame = 0; frame < 4; ++frame) {
+      RainFrame(g);
+      g.hudX += 7;  // the overlay moves between frames
+      QApplication::processEvents();
+    }
+    ExpectAsAfterAWholeRepaint(*window, "rain at scale " + QString::number(r.scale).toStdString() +
+                                            (r.masked ? ", masked" : "") +
+                                            (r.overlay ? ", with the overlay" : ""));
+  }
+  RunLines({"chuva= off"});
+  // A repaint that begins and ends inside blocks (a widget's edge over the
+  // picture need not fall between game pixels).
+  window->ShowScaled(3, false);
+  QApplication::processEvents();
+  W("Tela")->update(QRect(7, 5, 50, 31));
+  ExpectAsAfterAWholeRepaint(*window, "a part cutting blocks at scale 3");
+
+  QImage map(1200, 900, QImage::Format_RGB32);
+  for (int y = 0; y < 900; ++y)
+    for (int x = 0; x < 1200; ++x) map.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) & 255));
+  g.d.MapJog.pic.image = map;
+  g.d.MapJog.width = 1200;
+  g.d.MapJog.height = 900;
+  g.d.Sbc1.width = 670;
+  g.d.Sbc1.height = 400;
+  g.map.scrollX = g.map.scrollY = 300;
+  g.Act([this] { ToggleMapPage(g); });
+  for (int n : {2, 3}) {
+    window->ShowScaled(n, false);
+    MapMousePress(g, 600, 500);
+    for (const QPoint& to : {QPoint(605, 497), QPoint(590, 510), QPoint(591, 510)}) {
+      MapMouseMove(g, to.x(), to.y());
+      QApplication::processEvents();
+    }
+    MapMouseRelease(g);
+    ExpectAsAfterAWholeRepaint(*window, "map at scale " + std::to_string(n));
+  }
 }
 
 TEST_F(ScaledWindow, DraggingTheBackgroundMovesTheWindowByWholeGamePixels) {

@@ -68,6 +68,35 @@ void MakeScene(Canvas& scene, const QImage& background, bool masked) {
   scene.image = std::move(open);
 }
 
+// The rectangles of the frame where rain can show: in bands of rows, the
+// columns from the first to the last pixel of the band through which the
+// scene lets drops show, within the drops' part; bands of the same columns
+// are joined.
+std::vector<QRect> RainArea(const QImage& scene, int dropsWidth, int dropsHeight) {
+  constexpr int kBand = 8;
+  std::vector<QRect> area;
+  for (int top = 0; top < dropsHeight; top += kBand) {
+    const int rows = std::min(kBand, dropsHeight - top);
+    int left = dropsWidth, right = -1;
+    for (int y = top; y < top + rows; ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(scene.constScanLine(y));
+      int x = 0;
+      while (x < left && qAlpha(row[x]) != 0) ++x;
+      left = std::min(left, x);
+      for (x = dropsWidth - 1; x > right && qAlpha(row[x]) != 0;) --x;
+      right = std::max(right, x);
+    }
+    if (right < left) continue;
+    const QRect band(left, top, right - left + 1, rows);
+    if (!area.empty() && area.back().left() == band.left() && area.back().right() == band.right() &&
+        area.back().bottom() + 1 == band.top())
+      area.back().setBottom(band.bottom());
+    else
+      area.push_back(band);
+  }
+  return area;
+}
+
 void StopTimer(Game& g) {
   RainState& r = g.rain;
   if (r.timer) g.timers()->Stop(r.timer);
@@ -116,6 +145,8 @@ void StartRain(Game& g) {
   // back at its top; the rest of the frame has none.
   r.dropsWidth = std::min(d.Msk1.Width(), w);
   r.dropsHeight = std::min(d.Msk1.Height(), h);
+  r.area = RainArea(d.Msk2.image, r.dropsWidth, r.dropsHeight);
+  r.shown = 0;  // the first frame changes more than the rain: the mask comes in
   r.fallen = 0;
   r.on = true;
   StartTimer(g);
@@ -201,21 +232,40 @@ void RainFrame(Game& g) {
                    w);
   }
 
+  QRect overlay;
   if (g.hudOn && !d.Hud.pic.Empty()) {
     Canvas& hud = d.Hud.pic;
     hud.MakeOpaqueFormat();  // once; then every frame draws it as it is
     hud.transparentColour = kMagenta;
     hud.transparent = true;
-    frame.Draw(ScriptCoord(g.hudX), ScriptCoord(g.hudY), hud);
+    overlay = QRect(ScriptCoord(g.hudX), ScriptCoord(g.hudY), hud.Width(), hud.Height());
+    frame.Draw(overlay.x(), overlay.y(), hud);
   }
 
   // Tela shows the frame. Of the same size, the two pictures change places:
   // the next frame is composed into the one Tela showed before.
   Canvas& tela = d.Tela.pic;
-  if (tela.image.size() == frame.image.size() && tela.image.format() == QImage::Format_RGB32)
+  const qint64 before = tela.image.cacheKey();
+  const bool swapped =
+      tela.image.size() == frame.image.size() && tela.image.format() == QImage::Format_RGB32;
+  if (swapped)
     std::swap(tela.image, frame.image);
   else
     tela.Draw(0, 0, frame);
+  // Onto the last frame, this one changes only where rain shows and the
+  // overlay, old and new; after anything else Tela is repainted whole.
+  PictureChange& changed = d.Tela.changed;
+  changed.rects.clear();
+  changed.from = changed.to = 0;
+  if (swapped && r.shown != 0 && before == r.shown) {
+    changed.from = before;
+    changed.to = tela.image.cacheKey();
+    changed.rects = r.area;
+    for (const QRect& o : {r.overlay, overlay})
+      if (!o.isEmpty()) changed.rects.push_back(o);
+  }
+  r.shown = swapped ? tela.image.cacheKey() : 0;
+  r.overlay = overlay;
 
   if (r.dropsHeight > 0) {
     const long long fallen = (static_cast<long long>(r.fallen) + r.step) % r.dropsHeight;

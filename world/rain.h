@@ -1,7 +1,9 @@
 #pragma once
 // The rain over the picture screen: "chuva=", its frame timer and the
 // frames, composed from the work pictures made when the rain starts.
+#include <QRect>
 #include <string>
+#include <vector>
 
 #include "engine/dispatch.h"
 
@@ -18,6 +20,14 @@ struct RainState {
   // Set when the rain starts: the frame's size, the part of it the drops
   // cover, and how far they have fallen within that part.
   int width = 0, height = 0, dropsWidth = 0, dropsHeight = 0, fallen = 0;
+  // Where one frame can differ from the next: the drops' part of the frame
+  // where the scene lets rain show (the whole of it without a mask, the
+  // panes with one), as rectangles of the frame's pixels.
+  std::vector<QRect> area;
+  // The picture the last frame left on Tela (its cache key) and where the
+  // overlay lay on it.
+  qint64 shown = 0;
+  QRect overlay;
 };
 
 // One frame: the background, the drops over it, the mask's colours over

@@ -2,6 +2,7 @@
 // drops wrapping around, the mask, the overlay), and what stops it.
 #include <gtest/gtest.h>
 
+#include <QRegion>
 #include <climits>
 #include <functional>
 #include <vector>
@@ -215,6 +216,55 @@ TEST_F(RainTest, TheOverlayStaysOnTopInEveryFrame) {
   g.hudY = INT_MAX;
   timers.Fire();
   EXPECT_EQ(Screen(105, 55), kDrop);
+}
+
+// The window repaints only where a frame says it changed the one before:
+// every changed pixel must lie there, and the wall around the mask's window
+// must not (the overlay's old and new places aside).
+TEST_F(RainTest, EachFrameSaysWhereItChangedTheOneBefore) {
+  Bitmap("gotas.bmp", 670, 280, kMagenta, [](QImage& img) {
+    for (int y = 0; y < 280; ++y)
+      for (int x = 0; x < 670; x += 3)
+        if (y % 40 < 10) img.setPixel(x, y, kDrop);
+  });
+  Bitmap("janela.bmp", 670, 280, kWhite, [](QImage& img) {
+    for (int y = 50; y < 140; ++y)
+      for (int x = 420; x < 540; ++x)
+        img.setPixel(x, y, x < 426 || x >= 534 || y < 56 || y >= 134 ? kBrown : kMagenta);
+  });
+  QImage hud(20, 20, QImage::Format_RGB32);
+  hud.fill(kRed);
+  g.d.Hud.pic.image = hud;
+  g.hudOn = true;
+  g.hudX = 100;
+  g.hudY = 200;
+  RunLines({"chuva= gotas.bmp", "chuva= mask,janela.bmp", "chuva= on"});
+  timers.Fire();
+  // The first frame brings the mask's own colours in: Tela changes whole.
+  EXPECT_EQ(g.d.Tela.changed.from, 0);
+  for (int frame = 2; frame <= 4; ++frame) {
+    const QImage before = g.d.Tela.pic.image.copy();
+    const qint64 key = g.d.Tela.pic.image.cacheKey();
+    g.hudX += 30;
+    timers.Fire();
+    const PictureChange& said = g.d.Tela.changed;
+    ASSERT_EQ(said.from, key) << frame;
+    EXPECT_EQ(said.to, g.d.Tela.pic.image.cacheKey()) << frame;
+    QRegion where;
+    for (const QRect& r : said.rects) where += r;
+    const QImage& now = g.d.Tela.pic.image;
+    int changed = 0, unsaid = 0;
+    for (int y = 0; y < 280; ++y)
+      for (int x = 0; x < 670; ++x)
+        if (before.pixel(x, y) != now.pixel(x, y)) {
+          ++changed;
+          unsaid += !where.contains(QPoint(x, y));
+        }
+    EXPECT_GT(changed, 0) << frame;
+    EXPECT_EQ(unsaid, 0) << frame;
+    const QRegion overlays = QRegion(g.hudX - 30, 200, 20, 20) + QRegion(g.hudX, 200, 20, 20);
+    EXPECT_TRUE(QRect(420, 48, 120, 96).contains((where - overlays).boundingRect())) << frame;
+  }
 }
 
 TEST_F(RainTest, ARunStopsTheRainAndShowsItsOwnScreen) {
