@@ -59,15 +59,23 @@ std::vector<std::string> OnTheXServer() {
   return env;
 }
 
-// The resident memory of process `pid` in MB, and the shared objects it
-// has mapped (files, and modules loaded from memory).
+// The resident memory of process `pid` in MB, the shared objects it has
+// mapped (files, and modules loaded from memory), and the processor time
+// its threads have had (under load the steadier figure than the wall time).
 struct Footprint {
   double residentMb = 0;
   double sharedObjects = 0;
+  double cpuMs = 0;
 };
 Footprint FootprintOf(pid_t pid) {
   Footprint f;
   const std::string proc = "/proc/" + std::to_string(pid);
+  std::error_code ec;
+  for (const fs::directory_entry& task : fs::directory_iterator(proc + "/task", ec)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double ns = 0;
+    if (schedstat >> ns) f.cpuMs += ns / 1e6;
+  }
   std::ifstream status(proc + "/status");
   for (std::string line; std::getline(status, line);)
     if (line.rfind("VmRSS:", 0) == 0) f.residentMb = std::stod(line.substr(6)) / 1024;
@@ -86,7 +94,7 @@ Footprint FootprintOf(pid_t pid) {
 
 // Starts `program` (with `arg` when it is not empty), measures the time to
 // its first window, and kills it. The counters are the process's resident
-// memory and shared objects when its window was mapped.
+// memory, shared objects and processor time when its window was mapped.
 void TimeToFirstWindow(benchmark::State& state, const fs::path& program,
                        const std::string& arg = {}) {
   ::Display* x = XOpenDisplay(nullptr);
@@ -116,6 +124,7 @@ void TimeToFirstWindow(benchmark::State& state, const fs::path& program,
       const Footprint f = FootprintOf(pid);
       total.residentMb += f.residentMb;
       total.sharedObjects += f.sharedObjects;
+      total.cpuMs += f.cpuMs;
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -130,6 +139,7 @@ void TimeToFirstWindow(benchmark::State& state, const fs::path& program,
       benchmark::Counter(total.residentMb, benchmark::Counter::kAvgIterations);
   state.counters["objects"] =
       benchmark::Counter(total.sharedObjects, benchmark::Counter::kAvgIterations);
+  state.counters["cpu_ms"] = benchmark::Counter(total.cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_StartBareQtWindow(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
+#include <deque>
 #include <functional>
 #include <map>
 #include <vector>
@@ -208,20 +209,14 @@ void MakeWindowAccessible(MainWindow& w, Game& g) {
     QAccessible::installFactory(Factory);
   }
   Display& d = g.d;
-  auto role = [&w, &g](const Control& c, QAccessible::Role r, std::function<QString()> name) {
-    QWidget* widget = w.WidgetOf(c.name);
-    if (!widget) return static_cast<PictureRole*>(nullptr);
-    // Qt makes and keeps a control's interface as soon as the control reports
-    // a change (a label's text), screen reader or not: that one is dropped,
-    // so the next question gets this one.
-    if (QAccessibleInterface* had = QAccessible::queryAccessibleInterface(widget))
-      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(had));
-    PictureRole& pr = Roles()[widget];
-    pr = PictureRole{};
+  // The roles are filled in below and given to their widgets as these are
+  // built (a page's widgets are built when it is first shown).
+  std::deque<std::pair<const Control*, PictureRole>> given;
+  auto role = [&given, &g](const Control& c, QAccessible::Role r, std::function<QString()> name) {
+    PictureRole& pr = given.emplace_back(&c, PictureRole{}).second;
     pr.game = &g;
     pr.role = r;
     pr.name = std::move(name);
-    QObject::connect(widget, &QObject::destroyed, [widget] { Roles().remove(widget); });
     return &pr;
   };
   auto fixed = [](const char* utf8) { return [t = Plain(utf8)] { return t; }; };
@@ -317,6 +312,16 @@ void MakeWindowAccessible(MainWindow& w, Game& g) {
                   {d.Image7, "C\u00F3digo QR da chave pix"},
                   {d.Image9, "Agradecimento"}};
   for (const auto& p : pictures) role(p.c, QAccessible::Graphic, fixed(p.name));
+  for (const auto& [c, pr] : given)
+    w.OnWidget(*c, [pr = pr](QWidget* widget) {
+      // Qt makes and keeps a control's interface as soon as the control
+      // reports a change (a label's text), screen reader or not: that one
+      // is dropped, so the next question gets this one.
+      if (QAccessibleInterface* had = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(had));
+      Roles()[widget] = pr;
+      QObject::connect(widget, &QObject::destroyed, [widget] { Roles().remove(widget); });
+    });
 
   // The other controls: names of their own (labels say their text).
   const struct {
@@ -335,11 +340,11 @@ void MakeWindowAccessible(MainWindow& w, Game& g) {
                {d.Led, "Luz de transfer\u00EAncia"},
                {d.G1, "Progresso"}};
   for (const auto& n : named)
-    if (QWidget* widget = w.WidgetOf(n.c.name)) widget->setAccessibleName(Plain(n.name));
+    w.OnWidget(n.c, [name = Plain(n.name)](QWidget* widget) { widget->setAccessibleName(name); });
   // The opening screen's "..." starts play from the keyboard too.
-  if (QWidget* start = w.WidgetOf(d.Lg58.name)) start->setFocusPolicy(Qt::TabFocus);
-  for (const auto& l : links)
-    if (QWidget* widget = w.WidgetOf(l.c.name)) widget->setFocusPolicy(Qt::TabFocus);
+  auto tabStop = [](QWidget* widget) { widget->setFocusPolicy(Qt::TabFocus); };
+  w.OnWidget(d.Lg58, tabStop);
+  for (const auto& l : links) w.OnWidget(l.c, tabStop);
   w.setAccessibleName(Plain("Kelvoria"));
 }
 

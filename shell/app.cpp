@@ -15,6 +15,7 @@
 #include "world/online.h"
 #include "world/places.h"
 #include "world/player_copy.h"
+#include "world/window_frame.h"
 
 namespace kv {
 
@@ -87,8 +88,16 @@ void GameApp::Start(const Places& places) {
   game.Act([this, places] { FormCreate(game, places, ServerList::Later); });
 }
 
-void GameApp::AfterFirstFrame() {
+void GameApp::PrepareSound() {
   if (audio_) audio_->Prepare();
+}
+
+void GameApp::AfterFirstFrame() {
+  PrepareSound();
+  // The game's page, which the opening screen leads to, made ready now so
+  // that the start of play does not wait for it.
+  game.Act([this] { LoadLaterPictures(game); });
+  window.PrepareGamePage();
   if (!serverListLater_) return;
   serverListLater_ = false;
   game.Act([this] { StartOnline(game); });

@@ -51,9 +51,13 @@ class GameApp {
   // Watches the started game's scripts while an author edits them (--watch).
   void Watch();
   FolderWatch* watch() const { return watch_.get(); }
-  // The rest of the start-up, once the opening screen is shown: the sound
-  // library with its device made ready in the background, and for a start
-  // by places, the server's file list.
+  // The sound library with its device made ready in the background, as
+  // soon as the window is shown (the first activation plays the opening
+  // music).
+  void PrepareSound();
+  // The rest of the start-up, once the opening screen's first frame is
+  // shown: the sound (as above), the game's page that the opening screen
+  // leads to, and for a start by places, the server's file list.
   void AfterFirstFrame();
 
   Game& game;

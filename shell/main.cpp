@@ -65,11 +65,12 @@ int main(int argc, char** argv) {
     parts.Start(places);
     // "--watch": the author's edits are noticed while the game plays.
     if (line.watch) parts.Watch();
+    parts.window.AfterFirstFrame([&parts] { parts.AfterFirstFrame(); });
     parts.window.ShowCentred();
+    QTimer::singleShot(0, &parts.window, [&parts] { parts.PrepareSound(); });
     // It comes up as the active window, also where no window manager gives
     // it the focus: its first activation starts the opening music.
     parts.window.activateWindow();
-    QTimer::singleShot(0, &parts.window, [&parts] { parts.AfterFirstFrame(); });
     kv::QuitOnTerminationSignals();
     status = app.exec();
   }

@@ -10,8 +10,11 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "screens/limits.h"
 #include "shell/gauge_widget.h"
@@ -128,7 +131,9 @@ MainWindow::MainWindow(Game& game, QWidget* parent)
       }
   });
   qApp->installEventFilter(this);
-  Sync();
+  // The widgets come with the first look at the model, once start-up has
+  // chosen the page to show.
+  SyncWindowSize();
 }
 
 MainWindow::~MainWindow() {
@@ -164,115 +169,181 @@ MainWindow::Item* MainWindow::ItemOf(const Control& c) {
   return nullptr;
 }
 
-QWidget* MainWindow::WidgetOf(const std::string& name) const {
-  for (const Item& it : items_)
-    if (it.c->name == name) return it.w;
+QWidget* MainWindow::WidgetOf(const std::string& name) {
+  for (Item& it : items_) {
+    if (it.c->name != name) continue;
+    if (!it.w) {
+      BuildWidget(it);
+      SyncItems();
+    }
+    return it.w;
+  }
   return nullptr;
 }
 
+WebViewWidget* MainWindow::WebView() {
+  WidgetOf(d_.WebB.name);
+  return web_;
+}
+
+void MainWindow::OnWidget(const Control& c, std::function<void(QWidget*)> wire) {
+  Item* it = ItemOf(c);
+  if (!it) return;
+  if (it->w)
+    wire(it->w);
+  else
+    it->wires.push_back(std::move(wire));
+}
+
 void MainWindow::Build() {
+  // Only the items: a widget is made when its page is first shown
+  // (BuildShown), so a start builds the opening screen's alone.
   items_.reserve(d_.All().size());
   for (Control* c : d_.All()) {
     Item it;
     it.c = c;
     it.parent = c->parent ? ItemOf(*c->parent) : nullptr;
-    QWidget* parent = ParentWidgetOf(*c);
-    switch (c->kind) {
-      case ControlKind::PageSet: {
-        it.pages = new PageSetWidget(std::max(1, c->pageCount), parent);
-        it.w = it.pages;
-        it.w->setAutoFillBackground(true);
-        break;
-      }
-      case ControlKind::Picture:
-        it.w = new PictureWidget(*c, parent);
-        break;
-      case ControlKind::Label: {
-        auto* l = new QLabel(parent);
-        l->setTextFormat(Qt::PlainText);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        l->setWordWrap(c->wordWrap);
-        l->setAutoFillBackground(!c->transparentLabel);
-        it.w = l;
-        break;
-      }
-      case ControlKind::Memo: {
-        auto* m = new QPlainTextEdit(parent);
-        m->setReadOnly(true);
-        m->setFrameShape(QFrame::NoFrame);
-        m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m->setUndoRedoEnabled(false);
-        it.w = m;
-        break;
-      }
-      case ControlKind::Edit: {
-        auto* e = new QLineEdit(parent);
-        e->setFrame(false);
-        it.w = e;
-        break;
-      }
-      case ControlKind::Panel:
-        it.w = new QWidget(parent);
-        it.w->setAutoFillBackground(true);
-        break;
-      case ControlKind::ScrollBox:
-        it.scroll = new ScrollBoxWidget(*c, parent);
-        it.w = it.scroll;
-        break;
-      case ControlKind::WebView:
-        web_ = new WebViewWidget(parent);
-        // A followed link reaches the game as the view's completed
-        // navigation, as a player action of its own.
-        web_->onLinkFollowed = [this](const QString& address) {
-          Act([this, a = FromQt(address)] { WebBNavigateComplete2(g_, a); });
-        };
-        it.w = web_;
-        break;
-      case ControlKind::Gauge:
-        it.w = new GaugeWidget(*c, parent);
-        break;
-    }
-    it.w->setObjectName(QString::fromStdString(c->name));
     items_.push_back(it);
   }
+}
 
-  // The message box is skipped by the Tab key; the full-text page hands the
-  // keyboard to the command line.
-  WidgetOf(d_.Msg.name)->setFocusPolicy(Qt::ClickFocus);
-  // Events of these reach eventFilter through the application's filter.
-  auto* fullText = static_cast<QPlainTextEdit*>(WidgetOf(d_.MsgMd0.name));
-  page_ = fullText;
-  pageViewport_ = fullText->viewport();
-  lg58_ = WidgetOf(d_.Lg58.name);
-  input_ = static_cast<QLineEdit*>(WidgetOf(d_.Input.name));
-  WireInput(input_);
-  for (const SurfaceEntry& e : kSurfaceTable) {
-    Item& it = *ItemOf(ControlOf(d_, e.surface));
-    WirePointer(it, e.surface);
-    surfaces_[static_cast<int>(e.surface)] = static_cast<PictureWidget*>(it.w);
-  }
-  // The opening screen: a double-click on its picture or a click on the
-  // dots starts play. Dragging the window by TelAber and Imp belongs to the
-  // window shell and hooks into these same pointer handlers.
-  static_cast<PictureWidget*>(WidgetOf(d_.TelAber.name))->onDoubleClick = [this](QMouseEvent*) {
-    Act([this] { TelAberDblClick(g_); });
+void MainWindow::BuildShown(std::initializer_list<std::pair<const Control*, int>> alsoShown) {
+  auto pageShown = [alsoShown](const Control& set, int page) {
+    if (set.activePage == page) return true;
+    for (const auto& [other, otherPage] : alsoShown)
+      if (other == &set && otherPage == page) return true;
+    return false;
   };
+  for (Item& it : items_) {
+    if (it.w) continue;
+    bool shown = true;
+    for (const Control* p = it.c; p->parent && shown; p = p->parent)
+      if (p->parent->kind == ControlKind::PageSet && p->page >= 0)
+        shown = pageShown(*p->parent, p->page);
+    if (shown) BuildWidget(it);
+  }
+}
+
+void MainWindow::PrepareGamePage() {
+  // Play starts on the game's page, the screens on the page of the opening
+  // script's mode.
+  BuildShown({{&d_.Abok0, kPageDefault}, {&d_.Abok1, PageOfMode(ScreenMode::Canvas)}});
+  SyncItems();
+}
+
+void MainWindow::BuildWidget(Item& it) {
+  if (it.w) return;
+  if (it.parent) BuildWidget(*it.parent);
+  const Control* c = it.c;
+  QWidget* parent = ParentWidgetOf(*c);
+  switch (c->kind) {
+    case ControlKind::PageSet: {
+      it.pages = new PageSetWidget(std::max(1, c->pageCount), parent);
+      it.w = it.pages;
+      it.w->setAutoFillBackground(true);
+      break;
+    }
+    case ControlKind::Picture:
+      it.w = new PictureWidget(*c, parent);
+      break;
+    case ControlKind::Label: {
+      auto* l = new QLabel(parent);
+      l->setTextFormat(Qt::PlainText);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      l->setWordWrap(c->wordWrap);
+      l->setAutoFillBackground(!c->transparentLabel);
+      it.w = l;
+      break;
+    }
+    case ControlKind::Memo: {
+      auto* m = new QPlainTextEdit(parent);
+      m->setReadOnly(true);
+      m->setFrameShape(QFrame::NoFrame);
+      m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      m->setUndoRedoEnabled(false);
+      it.w = m;
+      break;
+    }
+    case ControlKind::Edit: {
+      auto* e = new QLineEdit(parent);
+      e->setFrame(false);
+      it.w = e;
+      break;
+    }
+    case ControlKind::Panel:
+      it.w = new QWidget(parent);
+      it.w->setAutoFillBackground(true);
+      break;
+    case ControlKind::ScrollBox:
+      it.scroll = new ScrollBoxWidget(*c, parent);
+      it.w = it.scroll;
+      break;
+    case ControlKind::WebView:
+      web_ = new WebViewWidget(parent);
+      // A followed link reaches the game as the view's completed
+      // navigation, as a player action of its own.
+      web_->onLinkFollowed = [this](const QString& address) {
+        Act([this, a = FromQt(address)] { WebBNavigateComplete2(g_, a); });
+      };
+      it.w = web_;
+      break;
+    case ControlKind::Gauge:
+      it.w = new GaugeWidget(*c, parent);
+      break;
+  }
+  it.w->setObjectName(QString::fromStdString(c->name));
+  it.fresh = true;
+  WireWidget(it);
+}
+
+void MainWindow::WireWidget(Item& it) {
+  const Control* c = it.c;
+  if (c == &d_.Msg) {
+    // The message box is skipped by the Tab key.
+    it.w->setFocusPolicy(Qt::ClickFocus);
+  } else if (c == &d_.MsgMd0) {
+    // The full-text page hands the keyboard to the command line; events of
+    // these reach eventFilter through the application's filter.
+    auto* fullText = static_cast<QPlainTextEdit*>(it.w);
+    page_ = fullText;
+    pageViewport_ = fullText->viewport();
+  } else if (c == &d_.Lg58) {
+    lg58_ = it.w;
+  } else if (c == &d_.Input) {
+    input_ = static_cast<QLineEdit*>(it.w);
+    WireInput(input_);
+  } else if (c == &d_.TelAber) {
+    // The opening screen: a double-click on its picture or a click on the
+    // dots starts play. Dragging the window by TelAber and Imp belongs to
+    // the window shell and hooks into these same pointer handlers.
+    static_cast<PictureWidget*>(it.w)->onDoubleClick = [this](QMouseEvent*) {
+      Act([this] { TelAberDblClick(g_); });
+    };
+  }
+  for (const SurfaceEntry& e : kSurfaceTable)
+    if (c == &ControlOf(d_, e.surface)) {
+      WirePointer(it, e.surface);
+      surfaces_[static_cast<int>(e.surface)] = static_cast<PictureWidget*>(it.w);
+    }
 
   // A scroll bar moved by the player moves the model. While the widgets
   // follow the model, the bars pass through ranges of their own (a box
   // resized before its content): the model stays, and SyncScrollRange
   // settles both.
-  for (Item& it : items_)
-    if (it.scroll) {
-      Control* c = it.c;
-      connect(it.scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, c](int v) {
-        if (!syncing_ && v != look_.ScrollLogical(c->hScroll)) c->hScroll = look_.ScrollGame(v);
-      });
-      connect(it.scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, c](int v) {
-        if (!syncing_ && v != look_.ScrollLogical(c->vScroll)) c->vScroll = look_.ScrollGame(v);
-      });
-    }
+  if (it.scroll) {
+    Control* box = it.c;
+    connect(it.scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, box](int v) {
+      if (!syncing_ && v != look_.ScrollLogical(box->hScroll)) box->hScroll = look_.ScrollGame(v);
+    });
+    connect(it.scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, box](int v) {
+      if (!syncing_ && v != look_.ScrollLogical(box->vScroll)) box->vScroll = look_.ScrollGame(v);
+    });
+  }
+  // Wires of other parts of the shell, given before the widget was built.
+  std::vector<std::function<void(QWidget*)>> wires = std::move(it.wires);
+  it.wires.clear();
+  for (auto& wire : wires) wire(it.w);
 }
 
 void MainWindow::WireInput(QLineEdit* edit) {
@@ -319,6 +390,13 @@ void MainWindow::FocusCommandLine() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::Expose && afterFirstFrame_ && watched == windowHandle() &&
+      windowHandle()->isExposed()) {
+    // The window paints its first frame while it handles this event; the
+    // call comes after it.
+    QTimer::singleShot(0, this, std::exchange(afterFirstFrame_, nullptr));
+    return false;
+  }
   if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && (w == this || isAncestorOf(w)) && ProgramKeyEvent(static_cast<QKeyEvent*>(event)))
@@ -408,6 +486,8 @@ void MainWindow::ShowCentred() {
   show();
 }
 
+void MainWindow::AfterFirstFrame(std::function<void()> then) { afterFirstFrame_ = std::move(then); }
+
 void MainWindow::ProcessEvents() { QCoreApplication::processEvents(); }
 
 void MainWindow::Pause(int ms) {
@@ -437,15 +517,15 @@ void MainWindow::ApplyWindowShape() {
 
 void MainWindow::Quit() { close(); }
 
-void MainWindow::NavigatePage(const std::string& path) { web_->Navigate(ToQt(path)); }
+void MainWindow::NavigatePage(const std::string& path) { WebView()->Navigate(ToQt(path)); }
 
 void MainWindow::ShowHtml(const std::string& html) {
-  web_->ShowHtml(ToQt(html), QUrl(ToQt(g_.s.gameFolderUrl)));
+  WebView()->ShowHtml(ToQt(html), QUrl(ToQt(g_.s.gameFolderUrl)));
 }
 
-int MainWindow::PageReadyState() { return web_->ReadyState(); }
+int MainWindow::PageReadyState() { return WebView()->ReadyState(); }
 
-void MainWindow::FocusPage() { web_->FocusPage(); }
+void MainWindow::FocusPage() { WebView()->FocusPage(); }
 
 void MainWindow::ActivateWindow() {
   if (QGuiApplication::platformName() == "offscreen") return;  // no stacking there
@@ -465,9 +545,11 @@ void MainWindow::SyncItems() {
     explicit Syncing(bool& f) : flag(f), was(f) { flag = true; }
     ~Syncing() { flag = was; }
   } syncing(syncing_);
-  for (Item& it : items_) SyncItem(it);
+  BuildShown();
+  for (Item& it : items_)
+    if (it.w) SyncItem(it);
   // The browser starts when its page is first shown, not with the program.
-  if (!web_->Started() && d_.Shown(d_.WebB)) web_->Start();
+  if (web_ && !web_->Started() && d_.Shown(d_.WebB)) web_->Start();
   for (Item& it : items_)
     if (it.scroll) SyncScrollRange(it);
   if (restack_) Restack();
@@ -475,7 +557,8 @@ void MainWindow::SyncItems() {
   if (shooting_) return;
   if (d_.focus != lastFocus_) {
     lastFocus_ = d_.focus;
-    if (QWidget* w = WidgetOf(d_.focus)) w->setFocus(Qt::OtherFocusReason);
+    for (const Item& it : items_)
+      if (it.w && it.c->name == d_.focus) it.w->setFocus(Qt::OtherFocusReason);
   }
   SyncFocusFrame();
   if (paintNow_) {
@@ -686,7 +769,8 @@ void MainWindow::Restack() {
   restack_ = false;
   // Siblings are stacked by their order, and among equals by creation.
   std::vector<Item*> order;
-  for (Item& it : items_) order.push_back(&it);
+  for (Item& it : items_)
+    if (it.w) order.push_back(&it);
   std::stable_sort(order.begin(), order.end(),
                    [](const Item* a, const Item* b) { return a->c->z < b->c->z; });
   for (Item* it : order) it->w->raise();

@@ -4,8 +4,10 @@
 // the player's keys, pointer and wheel to the game.
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "screens/display.h"
@@ -49,13 +51,24 @@ class MainWindow : public QWidget, public View {
   // Opens the window centred on the screen, at the scale and in the mode
   // of the player's choices.
   void ShowCentred();
+  // Calls `then` once, from the event loop, when the window's first frame
+  // has been painted.
+  void AfterFirstFrame(std::function<void()> then);
   // How the window shows the game now (shell/window_scale.h).
   const WindowScale& Scale() const { return look_; }
   bool Fullscreen() const { return fullscreen_; }
-  // The widget that shows a named control; null for an unknown name.
-  QWidget* WidgetOf(const std::string& name) const;
+  // The widget that shows a named control (built now if its page was not
+  // shown yet); null for an unknown name.
+  QWidget* WidgetOf(const std::string& name);
+  // Runs `wire` on the widget of `c` once it exists: at once when it does,
+  // otherwise when its page is first shown. A page's widgets are built when
+  // it is first shown, so the opening screen builds only its own.
+  void OnWidget(const Control& c, std::function<void(QWidget*)> wire);
+  // Builds the widgets of the game's page as play starts to show it, ahead
+  // of that: for idle time once the opening screen is shown.
+  void PrepareGamePage();
   // The web page area (its browser view exists once the page was shown).
-  WebViewWidget* WebView() const { return web_; }
+  WebViewWidget* WebView();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,9 +96,16 @@ class MainWindow : public QWidget, public View {
     bool fresh = true;
     Placement place;          // at the window's scale
     bool windowRoot = false;  // placed from the window's corner, not a scroll box's
+    std::vector<std::function<void(QWidget*)>> wires;  // waiting for the widget
   };
 
   void Build();
+  // The widget of an item, with its parents' (null w until then).
+  void BuildWidget(Item& it);
+  void WireWidget(Item& it);
+  // Builds the widgets of every control whose pages are shown, or are
+  // among `alsoShown` (a page set and its page).
+  void BuildShown(std::initializer_list<std::pair<const Control*, int>> alsoShown = {});
   // The widgets follow the model; the window's own size and shape are left.
   void SyncItems();
   // The game's size changed: the window takes its scale and size anew.
@@ -147,6 +167,7 @@ class MainWindow : public QWidget, public View {
   bool scaled_ = false;    // given a scale: follows the player's choices from then on
   bool shooting_ = false;  // the widgets stand at scale 1 for a screenshot
   bool syncing_ = false;   // the widgets are following the model
+  std::function<void()> afterFirstFrame_;
 };
 
 }  // namespace kv

@@ -136,7 +136,7 @@ QImage MainWindow::Screenshot() {
   // The web page is the browser's own drawing, which does not follow a
   // passing change of size: it is taken as it is shown, brought to scale 1.
   QImage page;
-  if (web_->Started() && web_->isVisibleTo(this)) page = web_->grab().toImage();
+  if (web_ && web_->Started() && web_->isVisibleTo(this)) page = web_->grab().toImage();
 
   // The widgets at scale 1, drawn into the picture, and back, all before
   // the window paints again: the screen never shows the passing scale. The

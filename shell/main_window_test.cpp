@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "shell/widgets.h"
 #include "world/game_fixture.h"
 #include "world/gamesession.h"
 #include "world/links.h"
@@ -277,6 +279,40 @@ TEST_F(Window, OpeningScreenStartsPlay) {
     EXPECT_EQ(game.d.Abok0.activePage, kPageDefault);
     EXPECT_TRUE(w.WidgetOf("Abok1")->isVisibleTo(&w));
   }
+}
+
+// Start-up builds the opening screen's widgets alone and decodes only its
+// pictures; the game's page is made once the first frame is shown, with
+// what other parts wired to its widgets before they existed, and any other
+// page when it is first shown.
+TEST_F(Window, TheOpeningScreenIsBuiltAloneAndTheRestLater) {
+  CopyFiles("game");
+  app->Start(Path("kelvoria"));
+  ASSERT_TRUE(rec.errors.empty()) << rec.errors[0];
+  auto built = [this](const char* name) { return window->findChild<QWidget*>(name) != nullptr; };
+  for (const char* name : {"TelAber", "Lg58", "Label7", "Image5"}) EXPECT_TRUE(built(name)) << name;
+  for (const char* name : {"Imp", "btFim", "Input", "Tela3", "Msg", "Label4", "lbTitulo"})
+    EXPECT_FALSE(built(name)) << name;
+  EXPECT_FALSE(g.d.TelAber.pic.Empty());
+  EXPECT_TRUE(g.d.Image6.pic.Empty());
+  const qint64 background = g.d.Imp.pic.image.cacheKey();
+
+  app->AfterFirstFrame();
+  for (const char* name : {"Imp", "btFim", "Input", "Tela3", "Msg"})
+    EXPECT_TRUE(built(name)) << name;
+  for (const char* name : {"Label4", "lbTitulo", "MsgMd0"}) EXPECT_FALSE(built(name)) << name;
+  EXPECT_NE(g.d.Imp.pic.image.cacheKey(), background);
+  EXPECT_FALSE(g.d.Image6.pic.Empty());
+  EXPECT_EQ(window->findChild<QWidget*>("Input")->accessibleName(), "Comando");
+  EXPECT_TRUE(static_cast<PictureWidget*>(window->findChild<QWidget*>("btFim"))->onPress);
+
+  g.d.Abok0.activePage = kPageDefault;
+  g.d.Abok1.activePage = kPagePix;
+  window->Sync();
+  EXPECT_TRUE(Seen("Label4"));
+  EXPECT_TRUE(static_cast<QLabel*>(W("Label4"))
+                  ->text()
+                  .startsWith(QString::fromUtf8("Se voc\u00EA gostou")));
 }
 
 TEST_F(Window, FullTextPageHandsTheKeyboardToTheCommandLine) {

@@ -10,9 +10,9 @@
 namespace kv {
 
 void WireMapPointer(MainWindow& w, Game& g) {
-  auto* map = dynamic_cast<PictureWidget*>(w.WidgetOf(g.d.MapJog.name));
-  auto* marker = dynamic_cast<PictureWidget*>(w.WidgetOf(g.d.Voce.name));
-  if (map) {
+  w.OnWidget(g.d.MapJog, [&w, &g](QWidget* widget) {
+    auto* map = dynamic_cast<PictureWidget*>(widget);
+    if (!map) return;
     // The map widget's game points are the map picture's: it sits at the
     // top left of the box's content and moves with the scroll.
     map->onPress = [&w, &g, map](QMouseEvent* e) {
@@ -28,8 +28,10 @@ void WireMapPointer(MainWindow& w, Game& g) {
       MapMouseRelease(g);
       w.Sync();
     };
-  }
-  if (marker) {
+  });
+  w.OnWidget(g.d.Voce, [&w, &g](QWidget* widget) {
+    auto* marker = dynamic_cast<PictureWidget*>(widget);
+    if (!marker) return;
     // A click: the release over the marker. It starts a run, so it waits
     // for one in progress.
     marker->onRelease = [&w, &g, marker](QMouseEvent* e) {
@@ -37,7 +39,7 @@ void WireMapPointer(MainWindow& w, Game& g) {
       g.Act([&g] { MarkerClick(g); });
       w.Sync();
     };
-  }
+  });
 }
 
 }  // namespace kv

@@ -108,6 +108,7 @@ void Game::DeliverPendingEvents() {
 }
 
 bool Game::StartRun(const std::string& name) {
+  LoadLaterPictures(*this);
   // The donation page takes the place of a script of this name.
   if (name == "pagpix") {
     d.Abok1.activePage = kPagePix;

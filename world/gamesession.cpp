@@ -64,6 +64,8 @@ void FormCreate(Game& g, const Places& places, ServerList list) {
   g.SetProgramPath(places.StartupPath());
   // Before any file is read: the last save completed or rolled back.
   StartSaves(s.gameFolder);
+  // The opening screen's pictures decode while the rest is set up.
+  DecodeOpeningPicturesAhead(g);
   g.shell.settingsFiles = places.settings;
   g.shell.settings = ReadSettings(g.shell.settingsFiles);
   g.statementLimit = g.shell.settings.statementLimit;
@@ -109,11 +111,13 @@ void FormCreate(Game& g, const Places& places, ServerList list) {
   g.web.lines.clear();
   g.DebugLog("WebTxt criado com sucesso");
 
-  // The exit button's picture and the opening screen.
+  // The opening screen; the exit button and the rest of the design come
+  // later (LoadLaterPictures).
   g.shell.exitPicture = "bot1.bmp";
-  LoadPicture(g, "U-" + g.shell.exitPicture, d.btFim);
-  LoadDesignPictures(g);
   d.Abok0.activePage = kPageAbertura;
+  // Its controls are built while the pictures are still decoding.
+  g.view()->Sync();
+  LoadDesignPictures(g);
   // The keyboard starts on the "...": Enter or Space starts play.
   d.focus = d.Lg58.name;
 
@@ -145,6 +149,7 @@ void TelAberDblClick(Game& g) {
   if (g.shell.playStarted) return;
   g.shell.playStarted = true;
 
+  LoadLaterPictures(g);
   if (!g.s.DefOn(def::KeepRectangle)) ShapeWindow(g);
   g.d.Abok0.activePage = kPageDefault;
   g.DeliverPendingEvents();
@@ -158,6 +163,7 @@ void TelAberDblClick(Game& g) {
 }
 
 void LoadGame(Game& g, const std::string& name) {
+  LoadLaterPictures(g);
   GameSession& s = g.s;
   struct {
     const char* ext;

@@ -35,7 +35,12 @@ QImage DecodeWithToolkit(const std::string& bytes, const char* format) {
   reader.setAutoDetectImageFormat(false);
   // The size the file declares is checked before anything is decoded; the
   // toolkit's own limit catches a file that declares none.
-  QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes >> 20));
+  // Set once: pictures may be decoded on two threads at a time.
+  static const bool limited = [] {
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes >> 20));
+    return true;
+  }();
+  (void)limited;
   const QSize declared = reader.size();
   if (declared.isValid() && !PictureSizeAllowed(declared.width(), declared.height())) return {};
   QImage image = reader.read();
@@ -49,10 +54,26 @@ QImage DecodeWithToolkit(const std::string& bytes, const char* format) {
   return flat;
 }
 
+std::string KeyOf(const std::string& path, PictureKind kind) {
+  return std::string(FormatOf(kind)) + ":" + path;
+}
+
+// The picture of file bytes (a PNG the reader refuses throws).
+QImage DecodeBytes(const std::string& bytes, PictureKind kind) {
+  if (kind != PictureKind::Png) return DecodeWithToolkit(bytes, FormatOf(kind));
+  Canvas bitmap;
+  ReadPngBytes(bytes, bitmap);
+  return bitmap.image;
+}
+
 }  // namespace
 
+PictureCache::~PictureCache() {
+  if (ahead_.joinable()) ahead_.join();
+}
+
 QImage PictureCache::Decoded(const std::string& path, PictureKind kind, const FileStamp* stamp) {
-  const std::string key = std::string(FormatOf(kind)) + ":" + path;
+  const std::string key = KeyOf(path, kind);
   auto found = index_.find(key);
   if (found != index_.end()) {
     auto it = found->second;
@@ -65,22 +86,51 @@ QImage PictureCache::Decoded(const std::string& path, PictureKind kind, const Fi
     index_.erase(found);
   }
 
+  if (auto early = early_.find(key); early != early_.end()) {
+    std::future<Entry> decoding = std::move(early->second);
+    early_.erase(early);
+    try {
+      Entry e = decoding.get();
+      if (stamp && !e.file.bytes.empty() && StillHolds(path, e.file, stamp)) {
+        QImage image = e.image;
+        Keep(std::move(e));
+        return image;
+      }
+    } catch (const std::exception&) {
+      // Decoded again below, where the failure reaches the caller.
+    }
+  }
+
   Entry e;
   e.key = key;
   if (!stamp || !ReadKnownFile(path, e.file)) {
     if (kind == PictureKind::Png) FailPngOpen(path);
     return {};
   }
-  if (kind == PictureKind::Png) {
-    Canvas bitmap;
-    ReadPngBytes(e.file.bytes, bitmap);  // a file it cannot read is not kept
-    e.image = bitmap.image;
-  } else {
-    e.image = DecodeWithToolkit(e.file.bytes, FormatOf(kind));
-  }
+  e.image = DecodeBytes(e.file.bytes, kind);  // a file it cannot read is not kept
   QImage image = e.image;
   Keep(std::move(e));
   return image;
+}
+
+void PictureCache::DecodeAhead(std::vector<std::pair<std::string, PictureKind>> files) {
+  if (ahead_.joinable()) ahead_.join();  // one batch at a time
+  std::vector<std::promise<Entry>> results(files.size());
+  for (size_t i = 0; i < files.size(); ++i)
+    early_[KeyOf(files[i].first, files[i].second)] = results[i].get_future();
+  ahead_ = std::thread([files = std::move(files), results = std::move(results)]() mutable {
+    for (size_t i = 0; i < files.size(); ++i) {
+      const auto& [path, kind] = files[i];
+      Entry e;
+      e.key = KeyOf(path, kind);
+      try {
+        if (ReadKnownFile(path, e.file)) e.image = DecodeBytes(e.file.bytes, kind);
+        results[i].set_value(std::move(e));
+      } catch (...) {
+        results[i].set_exception(std::current_exception());
+      }
+    }
+  });
 }
 
 void PictureCache::Keep(Entry entry) {
@@ -98,6 +148,8 @@ void PictureCache::Keep(Entry entry) {
 }
 
 void PictureCache::Clear() {
+  if (ahead_.joinable()) ahead_.join();
+  early_.clear();
   entries_.clear();
   index_.clear();
   bytes_ = 0;

@@ -20,7 +20,41 @@ std::string FileNamePart(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
+// The ways LoadPicture reads a file of this name, in its order.
+std::vector<PictureKind> KindsOf(const std::string& file) {
+  std::vector<PictureKind> kinds;
+  if (Contains(file, ".png")) kinds.push_back(PictureKind::Png);
+  const std::pair<const char*, PictureKind> toolkit[] = {
+      {".jpg", PictureKind::Jpeg}, {".bmp", PictureKind::Bmp}, {".gif", PictureKind::Gif}};
+  for (const auto& [ext, kind] : toolkit)
+    if (Contains(file, ext)) kinds.push_back(kind);
+  return kinds;
+}
+
 }  // namespace
+
+namespace {
+void LogMissing(Game& g, const std::string& name) {
+  g.DebugLog("N\xE3o encontrei arquivo: " + name);
+}
+}  // namespace
+
+bool PictureFound(Game& g, const std::string& name) {
+  FileStamp stamp;
+  if (StampOf(g.GameFile(name), stamp)) return true;
+  LogMissing(g, name);
+  return false;
+}
+
+void DecodePicturesAhead(Game& g, const std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, PictureKind>> files;
+  for (const std::string& name : names) {
+    const std::string path = g.GameFile(name);
+    if (path.empty()) continue;
+    for (PictureKind kind : KindsOf(FileNamePart(name))) files.emplace_back(path, kind);
+  }
+  g.pictures.DecodeAhead(std::move(files));
+}
 
 void LoadPicture(Game& g, const std::string& name, Control& target, const FileStamp* taken) {
   Display& d = g.d;
@@ -30,7 +64,7 @@ void LoadPicture(Game& g, const std::string& name, Control& target, const FileSt
   FileStamp stamp;
   if (taken) stamp = *taken;
   const bool exists = taken || StampOf(path, stamp);
-  if (!exists) g.DebugLog("N\xE3o encontrei arquivo: " + name);
+  if (!exists) LogMissing(g, name);
 
   Canvas* buffer = nullptr;  // BufTela or BufFunc, for the picture screen and panel
   if (name.empty()) {
@@ -46,16 +80,13 @@ void LoadPicture(Game& g, const std::string& name, Control& target, const FileSt
     // Decoded pictures are kept: a file is decoded again only when it
     // changed. A JPEG, BMP or GIF that cannot be decoded leaves the picture
     // as it was.
-    const std::string file = FileNamePart(name);
-    if (Contains(file, ".png")) {
-      // A refused name cannot be opened, as a missing file cannot.
-      if (path.empty()) FailPngOpen(g.s.GamePath(name));
-      pic->image = g.pictures.Decoded(path, PictureKind::Png, exists ? &stamp : nullptr);
-    }
-    const std::pair<const char*, PictureKind> toolkit[] = {
-        {".jpg", PictureKind::Jpeg}, {".bmp", PictureKind::Bmp}, {".gif", PictureKind::Gif}};
-    for (const auto& [ext, kind] : toolkit) {
-      if (!Contains(file, ext)) continue;
+    for (PictureKind kind : KindsOf(FileNamePart(name))) {
+      if (kind == PictureKind::Png) {
+        // A refused name cannot be opened, as a missing file cannot.
+        if (path.empty()) FailPngOpen(g.s.GamePath(name));
+        pic->image = g.pictures.Decoded(path, kind, exists ? &stamp : nullptr);
+        continue;
+      }
       QImage image = g.pictures.Decoded(path, kind, exists ? &stamp : nullptr);
       if (!image.isNull()) pic->image = std::move(image);
     }

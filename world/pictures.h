@@ -3,6 +3,7 @@
 // buffers, drawing pictures onto surfaces, the overlay, and the grey and
 // tint effect on a surface.
 #include <string>
+#include <vector>
 
 #include "engine/dispatch.h"
 #include "engine/linefile.h"
@@ -18,6 +19,12 @@ struct Control;
 // stamp, when the caller has just looked at it.
 void LoadPicture(Game& g, const std::string& name, Control& target,
                  const FileStamp* taken = nullptr);
+// Whether a picture file of the game folder is there; the debug log says
+// so of one that is not, as LoadPicture's does.
+bool PictureFound(Game& g, const std::string& name);
+// Starts decoding pictures of the game folder on another thread, for
+// LoadPicture to take when it loads them.
+void DecodePicturesAhead(Game& g, const std::vector<std::string>& names);
 // Loads `name` into BufShp and draws it into `into`, the picture drawn on
 // for the control `frame` (w, h 0: the picture's own size). On the canvas
 // TelMod3 the frame first grows to hold it, and the text position moves

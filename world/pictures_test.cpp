@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "engine/defaults.h"
 #include "engine/errors.h"
@@ -397,6 +398,50 @@ TEST_F(PictureTest, APictureChangedOnDiskIsDecodedAgain) {
       EXPECT_EQ(target.pic.Pixel(1, 1), kRed);
     }
     EXPECT_EQ(g.debugLines.back(), std::string("N\xE3o encontrei arquivo: ") + name);
+  }
+}
+
+// A picture decoded ahead (on another thread, at start-up) is what the file
+// holds when it is loaded: a file changed or removed meanwhile, or one the
+// reader refuses, is loaded as it would have been without.
+TEST_F(PictureTest, APictureDecodedAheadIsTheFileAsItIsWhenLoaded) {
+  auto save = [this](const char* name, QRgb colour) {
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(colour);
+    ASSERT_TRUE(img.save(QString::fromStdString(Path(name)), "PNG"));
+  };
+  struct Case {
+    const char* what;
+    const char* name;
+    std::function<void()> meanwhile;
+    QRgb shown;          // 0: the load fails
+    const char* logged;  // the debug line of the load, if any
+  };
+  const Case cases[] = {
+      {"unchanged", "ahead.png", [] {}, kRed, nullptr},
+      {"rewritten", "ahead.png", [&] { save("ahead.png", kGreen); }, kGreen, nullptr},
+      {"removed", "ahead.png", [&] { QFile::remove(QString::fromStdString(Path("ahead.png"))); }, 0,
+       "N\xE3o encontrei arquivo: ahead.png"},
+      {"refused by the reader", "estragada.png", [] {}, 0, nullptr},
+      {"decoded by the toolkit", "sala.jpg", [] {}, 0xFFFF0000, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    save("ahead.png", kRed);
+    g.pictures.Clear();
+    g.debugLines.clear();
+    DecodePicturesAhead(g, {c.name});
+    c.meanwhile();
+    Control target;
+    if (!c.shown) {
+      EXPECT_THROW(LoadPicture(g, c.name, target), EngineError);
+    } else {
+      LoadPicture(g, c.name, target);
+      const QRgb got = target.pic.Pixel(2, 2);
+      EXPECT_NEAR(qRed(got), qRed(c.shown), 3);
+      EXPECT_NEAR(qGreen(got), qGreen(c.shown), 3);
+      EXPECT_NEAR(qBlue(got), qBlue(c.shown), 3);
+    }
+    EXPECT_EQ(g.debugLines, c.logged ? Lines{c.logged} : Lines{});
   }
 }
 

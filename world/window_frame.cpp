@@ -12,26 +12,65 @@
 
 namespace kv {
 
-void LoadDesignPictures(Game& g) {
+namespace {
+
+struct DesignPicture {
+  Control& c;
+  std::string file;
+  bool opening;  // shown on the opening screen
+};
+
+// The window's design pictures, in the order start-up looks at them.
+std::vector<DesignPicture> DesignPictures(Game& g) {
   Display& d = g.d;
   const Settings& st = g.shell.settings;
-  struct {
-    Control& c;
-    std::string file;
-  } pictures[] = {{d.Imp, "painel.png"},    {d.TelAber, "abertura.jpg"}, {d.Image1, "logo.png"},
-                  {d.Image2, "selo.gif"},   {d.Image3, "outros.png"},    {d.Image4, "motor.png"},
-                  {d.Image5, "jogo.png"},   {d.Image6, "pix-ajuda.png"}, {d.Image7, st.payPicture},
-                  {d.Image9, "pix-fim.jpg"}};
-  for (auto& p : pictures) {
-    // A missing or damaged design picture leaves its control empty (the
-    // loader logs a missing file); the game goes on.
-    try {
-      LoadPicture(g, p.file, p.c);
-    } catch (const std::exception&) {
-    }
+  return {{d.btFim, "U-" + g.shell.exitPicture, false},
+          {d.Imp, "painel.png", false},
+          {d.TelAber, "abertura.jpg", true},
+          {d.Image1, "logo.png", true},
+          {d.Image2, "selo.gif", true},
+          {d.Image3, "outros.png", true},
+          {d.Image4, "motor.png", true},
+          {d.Image5, "jogo.png", true},
+          {d.Image6, "pix-ajuda.png", false},
+          {d.Image7, st.payPicture, false},
+          {d.Image9, "pix-fim.jpg", false}};
+}
+
+void LoadDesign(Game& g, Control& c, const std::string& file) {
+  // A missing or damaged design picture leaves its control empty (the
+  // loader logs a missing file); the game goes on.
+  try {
+    LoadPicture(g, file, c);
+  } catch (const std::exception&) {
   }
-  d.Label1.text = st.homeText;
-  d.Label5.text = st.payKey;
+}
+
+}  // namespace
+
+void DecodeOpeningPicturesAhead(Game& g) {
+  std::vector<std::string> names;
+  for (const DesignPicture& p : DesignPictures(g))
+    if (p.opening) names.push_back(p.file);
+  DecodePicturesAhead(g, names);
+}
+
+void LoadDesignPictures(Game& g) {
+  g.shell.laterPictures.clear();
+  for (const DesignPicture& p : DesignPictures(g)) {
+    if (p.opening)
+      LoadDesign(g, p.c, p.file);
+    else if (PictureFound(g, p.file))  // the log says which are missing, in this order
+      g.shell.laterPictures.emplace_back(&p.c, p.file);
+  }
+  g.d.Label1.text = g.shell.settings.homeText;
+  g.d.Label5.text = g.shell.settings.payKey;
+}
+
+void LoadLaterPictures(Game& g) {
+  const std::vector<std::pair<Control*, std::string>> later = std::move(g.shell.laterPictures);
+  g.shell.laterPictures.clear();
+  for (const auto& [c, file] : later) LoadDesign(g, *c, file);
 }
 
 int PanelHotspotAt(const Game& g, int x, int y) {

@@ -3,6 +3,8 @@
 // shape, dragging it, the exit button, the design pictures and the opening
 // screen's links.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/settings.h"
 #include "world/places.h"
@@ -10,6 +12,7 @@
 namespace kv {
 
 class Game;
+struct Control;
 
 // What the shell remembers between events.
 struct ShellState {
@@ -23,6 +26,8 @@ struct ShellState {
   bool gameLoaded = false;               // LoadGame has read the game's files
   bool destroyed = false;                // the exit save has run
   bool activated = false;                // the window's first activation has come
+  // The design pictures start-up found and left for LoadLaterPictures.
+  std::vector<std::pair<Control*, std::string>> laterPictures;
   bool dragging = false;
   int dragX = 0, dragY = 0;  // press point within the dragged control
   std::string scaleNote;     // the last "debug.txt" line of a scale that did not fit
@@ -31,9 +36,19 @@ struct ShellState {
 // Gives the window the outline of Imp's picture (and Imp's size).
 void ShapeWindow(Game& g);
 
-// The pictures of the window's design (background, opening screen, donation
-// page) and the settings' texts, put into their controls.
+// The pictures of the window's design and the settings' texts, put into
+// their controls: those of the opening screen at once, decoded before the
+// window is first shown. The others (the background, the exit button, the
+// donation page) are only looked for, and a missing one logged as the
+// loader logs it; LoadLaterPictures loads the ones found.
 void LoadDesignPictures(Game& g);
+// Starts decoding the opening screen's pictures on another thread, for
+// LoadDesignPictures to take.
+void DecodeOpeningPicturesAhead(Game& g);
+// The design pictures that start-up left, loaded; once. The program calls
+// it once its first frame is shown; every way onto the game's page calls it
+// first, so they are in place before anything shows or draws on them.
+void LoadLaterPictures(Game& g);
 
 // Mouse on the window background `Imp` (onImp) or the opening picture
 // `TelAber`; x, y within the control. Dragging moves the window.
