@@ -16,6 +16,7 @@
 #include "engine/dispatch.h"
 #include "engine/executor.h"
 #include "engine/game_files.h"
+#include "engine/saves.h"
 #include "engine/session.h"
 
 namespace kv {
@@ -106,6 +107,9 @@ class Engine {
     const Lines* table;
   };
   void SaveTables(const std::vector<TableFile>& files);
+  // Files written as one set with the game folder's other files of the
+  // next save (SaveSet); a file that holds its bytes already is left out.
+  void SaveFiles(std::vector<SaveFile> files);
   // One game file written whole (engine/saves.h), unless it holds these
   // bytes already. Fails as SaveBytes does; a refused name fails before
   // anything is written.
@@ -150,6 +154,12 @@ class Engine {
   virtual void FinishRunAfterSave() {}
   // A quoted text of a script (or "msg+"), written in the current mode.
   virtual void WriteText(const std::string& text) { (void)text; }
+  // Files that go into every save of the game's files, in the same set (the
+  // map a run drew, the undo steps' record), so that a crash leaves them
+  // and the tables of one moment; told afterwards whether the set was
+  // written.
+  virtual void AddFilesOfSave(std::vector<SaveFile>& set) { (void)set; }
+  virtual void FilesOfSaveDone(bool written) { (void)written; }
 
   // Watching a run (the headless player's trace); unset, nothing is called.
   // A run starts, with the name of the script it looks for (aliases

@@ -11,16 +11,18 @@ namespace kv {
 
 namespace {
 
-// "on" or "off" in any case; anything else leaves `flag` as it was.
-void ReadSwitch(const std::string& value, bool& flag) {
+// "on" or "off" in any case; nothing for anything else.
+std::optional<bool> SwitchOf(const std::string& value) {
   std::string v = value;
   for (char& ch : v)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  if (v == "on")
-    flag = true;
-  else if (v == "off")
-    flag = false;
+  if (v == "on") return true;
+  if (v == "off") return false;
+  return std::nullopt;
 }
+
+// Anything but "on" or "off" leaves `flag` as it was.
+void ReadSwitch(const std::string& value, bool& flag) { flag = SwitchOf(value).value_or(flag); }
 
 void ReadText(const std::string& value, std::string& field) {
   if (!value.empty()) field = value;
@@ -59,6 +61,15 @@ const Key kKeys[] = {
      }},
     {"sound", true, [](const std::string& v, Settings& st) { ReadSwitch(v, st.sound); }},
     {"music", true, [](const std::string& v, Settings& st) { ReadSwitch(v, st.music); }},
+    {"undo_depth", true,
+     [](const std::string& v, Settings& st) {
+       int depth = 0;
+       if (TryParseInt(v, depth) && depth >= 0) st.undoDepth = depth;
+     }},
+    {"record", true,
+     [](const std::string& v, Settings& st) {
+       if (std::optional<bool> on = SwitchOf(v)) st.record = on;
+     }},
 };
 
 const Key* FindKey(const std::string& name) {

@@ -2,6 +2,7 @@
 // The program's own settings, kept apart from the game's definitions: read
 // by the game program, the network and the updater alike.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ struct Settings {
   // other value keeps the default).
   bool sound = true;  // sounds and clicks
   bool music = true;  // the opening music and the scripts' music
+  // How many undo steps are kept (`undo_depth`; 0 turns undo off; a value
+  // that is no whole number of 0 or more keeps the default).
+  int undoDepth = 100;
+  // The session record (`record`: on or off). Unset, the program records
+  // and the headless player does not.
+  std::optional<bool> record;
 };
 
 // Where the settings come from, in the order they are read (a later file's

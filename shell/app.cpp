@@ -16,6 +16,7 @@ GameApp::GameApp(Game& g, const AppServices& replace) : game(g), window(g) {
   WireMapPointer(window, game);
   WireWindowSound(window, game);
   WireOptionsPage(window, game);
+  desktop_.showNotice = [this](const std::string& text) { window.ShowNotice(text); };
   Services sv;
   sv.view = &window;
   sv.desktop = replace.desktop ? replace.desktop : &desktop_;

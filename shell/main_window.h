@@ -12,7 +12,9 @@
 #include "screens/view.h"
 
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
+class QTimer;
 class QMouseEvent;
 
 namespace kv {
@@ -46,6 +48,12 @@ class MainWindow : public QWidget, public View {
   QWidget* WidgetOf(const std::string& name) const;
   // The web page area (its browser view exists once the page was shown).
   WebViewWidget* WebView() const { return web_; }
+  // A notice of the program's own ("Nada para desfazer."), shown over the
+  // game for a moment; it is no part of the game's screens
+  // (shell/window_notice.cpp).
+  void ShowNotice(const std::string& text);
+  // The notice shown now; empty when none is.
+  std::string NoticeShown() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,6 +112,8 @@ class MainWindow : public QWidget, public View {
   bool paintNow_ = false;
   QMetaObject::Connection focusWatch_;
   std::vector<int> programKeysHeld_;  // program keys pressed, until released
+  QLabel* notice_ = nullptr;          // made at the first notice
+  QTimer* noticeTimer_ = nullptr;
 };
 
 }  // namespace kv

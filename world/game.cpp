@@ -4,6 +4,7 @@
 
 #include "engine/linefile.h"
 #include "world/links.h"
+#include "world/map.h"
 #include "world/objects.h"
 #include "world/pictures.h"
 #include "world/screen_modes.h"
@@ -40,6 +41,9 @@ Game::Game()
   RegisterRainCommands(dispatch);
   RegisterSoundCommands(dispatch);
   RegisterOnlineCommands(dispatch);
+  // The program's own keys, a table per topic.
+  RegisterUndoKeys(keys);
+  RegisterHistoryKeys(keys);
 }
 
 Game::~Game() = default;
@@ -98,6 +102,8 @@ bool Game::StartRun(const std::string& name) {
   ClearHotspots(*this);
   d.Tela.cursor = 0;
   s.clickAnywhereScript.clear();
+  TakeUndoStep(*this);
+  NoteRunStart(*this, name);
   return true;
 }
 
@@ -121,5 +127,16 @@ void Game::FinishRunAfterSave() {
 void Game::WriteText(const std::string& text) { kv::WriteText(*this, text); }
 
 void Game::FetchFile(const std::string& name) { kv::FetchFile(*this, name); }
+
+void Game::AddFilesOfSave(std::vector<SaveFile>& set) {
+  AddMapWrites(*this, set);
+  if (undo.ring.Changed()) set.push_back(undo.ring.RecordFile());
+}
+
+void Game::FilesOfSaveDone(bool written) {
+  if (!written) return;
+  map.runWrites.clear();
+  if (undo.ring.Changed()) undo.ring.Written();
+}
 
 }  // namespace kv

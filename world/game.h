@@ -8,12 +8,15 @@
 #include "engine/engine.h"
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
+#include "world/history.h"
 #include "world/map.h"
 #include "world/online.h"
 #include "world/picture_cache.h"
 #include "world/program_keys.h"
 #include "world/rain.h"
 #include "world/services.h"
+#include "world/session_record.h"
+#include "world/undo.h"
 #include "world/window_frame.h"
 
 namespace kv {
@@ -53,6 +56,12 @@ class Game : public Engine {
   // Typing pauses are skipped when false (headless player without --typing).
   bool typingPauses = true;
 
+  // The player's own memory of play: undo steps, the command history, the
+  // session record.
+  UndoState undo;
+  CommandHistory history;
+  SessionRecord record;
+
   // The services of the world around the game; a null one keeps (or goes
   // back to) its do-nothing default. The services outlive the game's use.
   void Use(const Services& services);
@@ -76,6 +85,8 @@ class Game : public Engine {
   void FinishRunAfterSave() override;
   void WriteText(const std::string& text) override;
   void FetchFile(const std::string& name) override;
+  void AddFilesOfSave(std::vector<SaveFile>& set) override;
+  void FilesOfSaveDone(bool written) override;
 
  private:
   // The debug file and how many of debugLines it holds.

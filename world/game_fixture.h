@@ -28,7 +28,7 @@ inline const Command kTraceCommands[] = {{"trace=", Trace}};
 class RecordingServices : public View, public Desktop, public Audio {
  public:
   // In order: "sound NAME", "music NAME", "open TARGET", "error TEXT",
-  // "beep", "move", "pause MS", "quit".
+  // "notice TEXT", "beep", "move", "pause MS", "quit".
   Lines trace;
   Lines errors;        // the texts of the errors shown
   std::string folder;  // sound and music names are kept relative to it
@@ -52,6 +52,7 @@ class RecordingServices : public View, public Desktop, public Audio {
     trace.push_back("open " + target + params);
   }
   void Beep() override { trace.push_back("beep"); }
+  void Notice(const std::string& text) override { trace.push_back("notice " + text); }
   bool PlayMusic(const std::string& path) override {
     trace.push_back("music " + Name(path));
     return true;

@@ -1,7 +1,8 @@
 // kvtool: developer tools. "kvtool play GAME_FOLDER [--name NAME] [--typing]"
 // runs the headless player on a game folder, reading steps from standard input;
 // "kvtool lint" checks a game folder; "kvtool publish" and "kvtool keygen" are
-// the publisher's tools.
+// the publisher's tools; "kvtool record" turns a player's session record
+// into a walkthrough.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include "tools/kvtool/lint.h"
 #include "tools/kvtool/player.h"
 #include "tools/kvtool/publish.h"
+#include "tools/kvtool/record.h"
 #include "tools/kvtool/updater_pictures.h"
 
 namespace {
@@ -22,7 +24,8 @@ int Usage() {
                "       kvtool lint GAME_FOLDER [--name NAME]\n"
                "       kvtool publish GAME_FOLDER OUT_DIR [--version TEXT --package FILE"
                " --sign SECRET_FILE]\n"
-               "       kvtool keygen SECRET_FILE\n";
+               "       kvtool keygen SECRET_FILE\n"
+               "       kvtool record GAME_FOLDER OUT.txt [--name NAME]\n";
   return 2;
 }
 }  // namespace
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "lint") == 0) return kv::LintCommand(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "publish") == 0) return kv::PublishCommand(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "keygen") == 0) return kv::KeygenCommand(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "record") == 0) return kv::RecordCommand(argc, argv);
   if (argc < 3 || std::strcmp(argv[1], "play") != 0) return Usage();
   std::string folder = argv[2], name = "kelvoria";
   bool typing = false, trace = false;
