@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/linefile.h"
+#include "engine/scratch_folder.h"
 
 namespace kv {
 namespace {
@@ -59,18 +60,6 @@ void BM_ExecuteLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ExecuteLine);
 
-// A scratch game folder on the disk the benchmark runs from (the current
-// folder, or KV_BENCH_DIR), so the saves pay for a real fsync.
-struct BenchFolder {
-  BenchFolder() {
-    const char* base = std::getenv("KV_BENCH_DIR");
-    std::string tmpl = std::string(base ? base : ".") + "/kvbench.XXXXXX";
-    path = std::string(mkdtemp(tmpl.data())) + "/";
-  }
-  ~BenchFolder() { std::filesystem::remove_all(path); }
-  std::string path;
-};
-
 // A game of the usual size: the built-in registers and 40 objects.
 void SetUpGame(Engine& e, const std::string& folder) {
   e.SetProgramPath(folder + "kelvoria");
@@ -105,11 +94,11 @@ Lines FiftyLineScript() {
 }
 
 void BM_RunScriptOf50Lines(benchmark::State& state) {
-  BenchFolder dir;
+  testing::BenchFolder dir;
   Engine e;
-  SetUpGame(e, dir.path);
+  SetUpGame(e, dir.path());
   Lines script = FiftyLineScript();
-  SaveLines(dir.path + "sala.scx", script);
+  SaveLines(dir.path() + "sala.scx", script);
   for (auto _ : state) e.RunScript("sala");
   state.counters["lines"] = static_cast<double>(script.size());
   if (!e.reportedErrors.empty()) state.SkipWithError(e.reportedErrors[0].c_str());
@@ -117,9 +106,9 @@ void BM_RunScriptOf50Lines(benchmark::State& state) {
 BENCHMARK(BM_RunScriptOf50Lines)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveRegistersAndObjects(benchmark::State& state) {
-  BenchFolder dir;
+  testing::BenchFolder dir;
   Engine e;
-  SetUpGame(e, dir.path);
+  SetUpGame(e, dir.path());
   for (auto _ : state) {
     e.SaveRegisters();
     e.SaveObjectTable();

@@ -3,9 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
-#include <QTemporaryDir>
 
 #include "engine/defaults.h"
+#include "engine/scratch_folder.h"
+#include "screens/test_surfaces.h"
 #include "world/game.h"
 #include "world/links.h"
 #include "world/pointer.h"
@@ -30,16 +31,16 @@ BENCHMARK(BM_PointerMoveFullCanvas);
 // two picture files read and drawn; what the player waits for per click
 // before a script starts.
 void BM_PanelButtonPressRelease(benchmark::State& state) {
-  QTemporaryDir dir;
+  kv::testing::ScratchFolder dir;
   kv::Game g;
-  g.SetProgramPath(dir.path().toStdString() + "/kelvoria");
+  g.SetProgramPath(dir / "kelvoria");
   g.s.defs = kv::BuiltinDefs();
   for (const char* name : {"botao.bmp", "botao2.bmp"}) {
     QImage img(60, 30, QImage::Format_RGB32);
     img.fill(0xFF336699);
     img.save(QString::fromStdString(g.s.GamePath(name)), "BMP");
   }
-  g.d.TelCmd.pic.SetSize(180, 300);
+  kv::testing::SizeSurfaces(g.d);
   kv::AddHotspot(g, kv::Surface::Fnc, "botao.bmp", "", 10, 10, 60, 30, 2, "botao2.bmp", "");
   for (auto _ : state) {
     g.Act([&g] {

@@ -2,11 +2,12 @@
 // nothing changed, and after one more letter on the full-text page.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 #include <memory>
 
 #include "engine/defaults.h"
 #include "engine/linefile.h"
+#include "engine/scratch_folder.h"
+#include "screens/test_surfaces.h"
 #include "shell/app.h"
 #include "world/game.h"
 
@@ -16,12 +17,11 @@ namespace {
 // writes a message and moves the message box: a typical mode-1 run.
 struct Bench {
   Bench(bool withWindow) {
-    std::string folder = dir.path().toStdString() + "/";
+    const std::string& folder = dir.path();
     g.s.programFolder = g.s.gameFolder = folder;
     g.s.gameName = "kelvoria";
     g.s.defs = kv::BuiltinDefs();
-    g.d.Tela.pic.SetSize(670, 280);
-    g.d.BufTela.SetSize(670, 280);
+    kv::testing::SizeSurfaces(g.d);
     kv::SaveLines(g.s.GamePath("t.scx"), {"setmode= 1", "telacorfnd= 000080", "'Uma sala escura.'",
                                           "defmsg= on,290", "deftela= ,0,0,670,280"});
     if (withWindow) {
@@ -32,7 +32,7 @@ struct Bench {
   void Run() {
     g.Act([this] { g.RunScript("t"); });
   }
-  QTemporaryDir dir;
+  kv::testing::ScratchFolder dir;
   kv::Game g;
   std::unique_ptr<kv::GameApp> app;
 };

@@ -5,12 +5,13 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/defaults.h"
+#include "engine/scratch_folder.h"
+#include "screens/test_surfaces.h"
 #include "shell/app.h"
 #include "world/game.h"
 #include "world/map.h"
@@ -18,19 +19,17 @@
 
 namespace {
 
-constexpr int kW = 670, kH = 280;
-
 // A game in a temporary folder, its picture screen at the size of game
 // load, with a rain layer of streaks and the mask of a window.
 struct RainBench {
   explicit RainBench(bool masked) {
-    const std::string folder = dir.path().toStdString() + "/";
+    const std::string& folder = dir.path();
     g.s.programFolder = g.s.gameFolder = folder;
     g.s.gameName = "kelvoria";
     g.s.defs = kv::BuiltinDefs();
-    g.s.mode = "1";
-    g.d.Tela.pic.SetSize(kW, kH);
-    g.d.BufTela.SetSize(kW, kH);
+    g.s.mode = kv::ScreenMode::Picture;
+    kv::testing::SizeSurfaces(g.d);
+    const int kW = g.d.BufTela.Width(), kH = g.d.BufTela.Height();
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) g.d.BufTela.image.setPixel(x, y, qRgb(x % 256, y, 90));
     QImage drops(kW, kH, QImage::Format_RGB32);
@@ -54,7 +53,7 @@ struct RainBench {
       g.exec.ExecuteLine("chuva= on");
     });
   }
-  QTemporaryDir dir;
+  kv::testing::ScratchFolder dir;
   kv::Game g;
 };
 
@@ -71,7 +70,9 @@ BENCHMARK(BM_RainFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the frame's bytes copied once.
 void BM_CopyFrameBytes(benchmark::State& state) {
-  std::vector<QRgb> from(kW * kH, 0xFF102030), to(kW * kH);
+  const kv::Display d;
+  const size_t pixels = static_cast<size_t>(d.Tela.width) * d.Tela.height;
+  std::vector<QRgb> from(pixels, 0xFF102030), to(pixels);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), from.size() * sizeof(QRgb));
     benchmark::DoNotOptimize(to.data());

@@ -3,25 +3,25 @@
 // step with the text's length, for a text of words and for one long word.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 #include <memory>
 
 #include "engine/defaults.h"
 #include "engine/linefile.h"
+#include "engine/scratch_folder.h"
+#include "screens/test_surfaces.h"
 #include "shell/app.h"
 #include "world/game.h"
 
 namespace {
 
 void QuotedText(benchmark::State& state, const std::string& unit) {
-  QTemporaryDir dir;
+  kv::testing::ScratchFolder dir;
   kv::Game g;
-  g.s.programFolder = g.s.gameFolder = dir.path().toStdString() + "/";
+  g.s.programFolder = g.s.gameFolder = dir.path();
   g.s.gameName = "kelvoria";
   g.s.defs = kv::BuiltinDefs();
   g.s.defs[kv::def::MsgShown] = "*";
-  g.d.Tela.pic.SetSize(670, 280);
-  g.d.BufTela.SetSize(670, 280);
+  kv::testing::SizeSurfaces(g.d);
   std::string text;
   while (text.size() < static_cast<size_t>(state.range(0))) text += unit;
   kv::SaveLines(g.s.GamePath("q.scx"), {"setmode= 1", "'" + text + "'"});

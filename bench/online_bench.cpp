@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/linefile.h"
+#include "engine/scratch_folder.h"
 #include "online/curl_http.h"
 #include "online/download.h"
 #include "online/file_list.h"
@@ -16,18 +17,6 @@
 namespace {
 
 using kv::testing::TestHttpServer;
-
-// A scratch folder on the disk the benchmark runs from (the current folder,
-// or KV_BENCH_DIR), so the saves pay for a real fsync.
-struct BenchFolder {
-  BenchFolder() {
-    const char* base = std::getenv("KV_BENCH_DIR");
-    std::string tmpl = std::string(base ? base : ".") + "/kvbench.XXXXXX";
-    path = std::string(mkdtemp(tmpl.data())) + "/";
-  }
-  ~BenchFolder() { std::filesystem::remove_all(path); }
-  std::string path;
-};
 
 // The list of a large game: 2000 files, the one looked for near the end.
 kv::Lines BigList() {
@@ -48,10 +37,10 @@ void BM_ServerTimeOfIn2000Files(benchmark::State& state) {
 BENCHMARK(BM_ServerTimeOfIn2000Files)->Unit(benchmark::kMicrosecond);
 
 void BM_FreshnessCheck(benchmark::State& state) {
-  BenchFolder dir;
-  kv::SaveBytes(dir.path + "sala.scx", std::string(2048, 's'));
+  kv::testing::BenchFolder dir;
+  kv::SaveBytes(dir.path() + "sala.scx", std::string(2048, 's'));
   for (auto _ : state)
-    benchmark::DoNotOptimize(kv::LocalFileIsNewer(dir.path + "sala.scx", "05/03/2023 14:07:08"));
+    benchmark::DoNotOptimize(kv::LocalFileIsNewer(dir.path() + "sala.scx", "05/03/2023 14:07:08"));
 }
 BENCHMARK(BM_FreshnessCheck)->Unit(benchmark::kMicrosecond);
 
@@ -61,11 +50,11 @@ void BM_FetchScriptOnLoopback(benchmark::State& state) {
   TestHttpServer server([&](const TestHttpServer::Request&, TestHttpServer::Connection& c) {
     c.Send(TestHttpServer::Answer(200, script));
   });
-  BenchFolder dir;
+  kv::testing::BenchFolder dir;
   kv::CurlHttp http;
   const std::string prefix = server.base() + "kvr2023/kvr/";
   for (auto _ : state)
-    if (!kv::DownloadFile(http, prefix, dir.path, "sala.scx", "kelvoria"))
+    if (!kv::DownloadFile(http, prefix, dir.path(), "sala.scx", "kelvoria"))
       return state.SkipWithError("fetch failed");
 }
 BENCHMARK(BM_FetchScriptOnLoopback)->Unit(benchmark::kMicrosecond);
@@ -73,8 +62,8 @@ BENCHMARK(BM_FetchScriptOnLoopback)->Unit(benchmark::kMicrosecond);
 // The baseline: only the synced save of the same bytes.
 void BM_SaveDownloadOnly(benchmark::State& state) {
   const std::string script(2048, 's');
-  BenchFolder dir;
-  for (auto _ : state) kv::SaveDownload(dir.path, "sala.scx", script);
+  kv::testing::BenchFolder dir;
+  for (auto _ : state) kv::SaveDownload(dir.path(), "sala.scx", script);
 }
 BENCHMARK(BM_SaveDownloadOnly)->Unit(benchmark::kMicrosecond);
 

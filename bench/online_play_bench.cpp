@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/linefile.h"
+#include "engine/scratch_folder.h"
 #include "online/curl_http.h"
 #include "online/test_content_server.h"
 #include "world/game.h"
@@ -16,16 +17,6 @@
 namespace {
 
 using kv::testing::TestContentServer;
-
-struct PlayFolder {
-  PlayFolder() {
-    const char* base = std::getenv("KV_BENCH_DIR");
-    std::string tmpl = std::string(base ? base : ".") + "/kvbench.XXXXXX";
-    path = std::string(mkdtemp(tmpl.data())) + "/";
-  }
-  ~PlayFolder() { std::filesystem::remove_all(path); }
-  std::string path;
-};
 
 // A room script as the demo's: text, a register, a subroutine.
 const kv::Lines kSala = {"setpos= sala", "'Uma sala de pedra com uma porta a leste.'",
@@ -35,7 +26,7 @@ const kv::Lines kPainel = {"clearfunc", "return"};
 enum class Net { Off, Served, Unreachable };
 
 void RunRoom(benchmark::State& state, Net net) {
-  PlayFolder dir;
+  kv::testing::BenchFolder dir;
   TestContentServer server;
   server.PutFile("sala.scx", kv::JoinCrLf(kSala) + "\r\n");
   server.PutFile("painel.scx", kv::JoinCrLf(kPainel) + "\r\n");
@@ -44,11 +35,11 @@ void RunRoom(benchmark::State& state, Net net) {
   kv::Services sv;
   sv.http = &http;
   g.Use(sv);
-  g.SetProgramPath(dir.path + "kelvoria");
+  g.SetProgramPath(dir.path() + "kelvoria");
   g.LoadStartupDefs();
   g.s.defs.resize(107);
-  kv::SaveLines(dir.path + "sala.scx", kSala);
-  kv::SaveLines(dir.path + "painel.scx", kPainel);
+  kv::SaveLines(dir.path() + "sala.scx", kSala);
+  kv::SaveLines(dir.path() + "painel.scx", kPainel);
   g.shell.settings.serverAddress =
       net == Net::Unreachable
           ? "http://127.0.0.1:" + std::to_string(kv::testing::ClosedPort()) + "/"

@@ -4,9 +4,9 @@
 
 #include <QImage>
 #include <QImageReader>
-#include <QTemporaryDir>
 #include <cstring>
 
+#include "engine/scratch_folder.h"
 #include "screens/png.h"
 #include "world/game.h"
 #include "world/pictures.h"
@@ -17,7 +17,7 @@ namespace {
 // A 670 x 280 picture with colour gradients and an alpha channel that runs
 // from opaque to transparent, written as an RGBA PNG.
 struct PictureFile {
-  QTemporaryDir dir;
+  testing::ScratchFolder dir;
   std::string path;
   PictureFile() {
     QImage image(670, 280, QImage::Format_ARGB32);
@@ -26,7 +26,7 @@ struct PictureFile {
       for (int x = 0; x < image.width(); ++x)
         row[x] = qRgba(x % 256, y % 256, (x * y) % 256, (x + y) % 256);
     }
-    path = dir.filePath("tela.png").toStdString();
+    path = dir / "tela.png";
     image.save(QString::fromStdString(path), "png");
   }
 };
@@ -60,7 +60,7 @@ BENCHMARK(BM_ToolkitPngLoad)->Unit(benchmark::kMicrosecond);
 struct Screen {
   Game g;
   Screen() {
-    g.s.mode.assign(1, '1');  // not = "1": GCC 12 warns falsely about that here
+    g.s.mode = ScreenMode::Picture;
     Canvas bitmap;
     ReadPng(File().path, bitmap);
     g.d.BufTela = bitmap;
@@ -71,7 +71,7 @@ void BM_GreyEffect(benchmark::State& state) {
   Screen screen;
   const int colour = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    GreyEffect(screen.g, colour, 0, 0, 0, 0, 20, screen.g.d.Tela);
+    GreyEffect(colour, 0, 0, 0, 0, 20, screen.g.d.Tela, screen.g.d.BufTela);
     benchmark::DoNotOptimize(screen.g.d.BufTela.image.constBits());
   }
 }

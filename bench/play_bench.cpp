@@ -18,22 +18,14 @@
 
 #include "engine/defaults.h"
 #include "engine/linefile.h"
+#include "engine/scratch_folder.h"
+#include "screens/test_surfaces.h"
 #include "world/game.h"
 #include "world/gamesession.h"
 #include "world/parser.h"
 #include "world/text.h"
 
 namespace {
-
-struct Folder {
-  Folder() {
-    const char* base = std::getenv("KV_BENCH_DIR");
-    std::string tmpl = std::string(base ? base : ".") + "/kvbench.XXXXXX";
-    path = std::string(mkdtemp(tmpl.data())) + "/";
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
-  std::string path;
-};
 
 // The demo game copied into a folder, play started and the player at the
 // quay, where "OLHAR" runs the place's script again (which counts the moves
@@ -47,9 +39,9 @@ struct Demo {
       return;
     }
     for (const QString& f : game.entryList(QDir::Files))
-      QFile::copy(game.filePath(f), QString::fromStdString(dir.path) + f);
+      QFile::copy(game.filePath(f), QString::fromStdString(dir.path()) + f);
     g.typingPauses = false;
-    g.Act([&] { kv::FormCreate(g, dir.path + "kelvoria"); });
+    g.Act([&] { kv::FormCreate(g, dir.path() + "kelvoria"); });
     g.Act([&] { kv::TelAberDblClick(g); });
     g.Act([&] { g.RunScript("novo"); });
     g.Act([&] { g.RunScript("cais"); });
@@ -64,7 +56,7 @@ struct Demo {
     g.d.Input.text = command;
     g.Act([this] { kv::SubmitCommand(g); });
   }
-  Folder dir;
+  kv::testing::BenchFolder dir;
   kv::Game g;
   bool ok = false;
 };
@@ -130,9 +122,9 @@ BENCHMARK(BM_TypedCommandAgainstASave)->Unit(benchmark::kMicrosecond);
 // A script of `lines` lines with a label every ten lines and a jump to the
 // next label at the end of each ten; nothing is saved.
 void BM_ScriptWithAJumpEveryTenLines(benchmark::State& state) {
-  Folder dir;
+  kv::testing::BenchFolder dir;
   kv::Game g;
-  g.SetProgramPath(dir.path + "kelvoria");
+  g.SetProgramPath(dir.path() + "kelvoria");
   g.s.defs = kv::BuiltinDefs();
   kv::Lines script;
   const int blocks = static_cast<int>(state.range(0)) / 10;
@@ -141,7 +133,7 @@ void BM_ScriptWithAJumpEveryTenLines(benchmark::State& state) {
     for (int i = 0; i < 8; ++i) script.push_back("setpos= sala" + std::to_string(i));
     script.push_back("goto l" + std::to_string(b + 1));
   }
-  kv::SaveLines(dir.path + "saltos.scx", script);
+  kv::SaveLines(dir.path() + "saltos.scx", script);
   g.Act([&] { g.RunScript("saltos"); });  // the files as the game leaves them
   for (auto _ : state) g.Act([&] { g.RunScript("saltos"); });
   if (!g.reportedErrors.empty()) state.SkipWithError(g.reportedErrors[0].c_str());
@@ -154,11 +146,13 @@ void BM_TextBoxOfWords(benchmark::State& state) {
   g.s.defs = kv::BuiltinDefs();
   std::string text;
   for (int i = 0; i < state.range(0); ++i) text += i % 7 ? "palavra " : "outra ";
+  // The canvas as designed, before the box grows it.
+  const int frameWidth = g.d.TelMod3.width, frameHeight = g.d.TelMod3.height;
   for (auto _ : state) {
-    g.d.TelMod3.width = 650;
-    g.d.TelMod3.height = 390;
+    g.d.TelMod3.width = frameWidth;
+    g.d.TelMod3.height = frameHeight;
     g.d.TelMod3.pic.Clear();
-    g.d.TelMod3.pic.SetSize(650, 390);
+    kv::testing::SizeCanvas(g.d);
     g.s.text.y = 0;
     kv::DrawTextBox(g, text, "", "", "0", 0, 0, 640, 0, 16, kv::Surface::Md3);
   }
@@ -169,12 +163,12 @@ BENCHMARK(BM_TextBoxOfWords)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond
 // A run whose script names a picture that is missing (logged at every run),
 // measured at the start and after `runs` such runs.
 void BM_RunWithAMissingPicture(benchmark::State& state) {
-  Folder dir;
+  kv::testing::BenchFolder dir;
   kv::Game g;
-  g.SetProgramPath(dir.path + "kelvoria");
+  g.SetProgramPath(dir.path() + "kelvoria");
   g.s.defs = kv::BuiltinDefs();
-  g.d.BufTela.SetSize(670, 280);
-  kv::SaveLines(dir.path + "sala.scx", {"setmode= 1", "telpos= falta.jpg", "'Uma sala.'"});
+  kv::testing::SizeSurfaces(g.d);
+  kv::SaveLines(dir.path() + "sala.scx", {"setmode= 1", "telpos= falta.jpg", "'Uma sala.'"});
   for (int i = 0; i < state.range(0); ++i) g.Act([&] { g.RunScript("sala"); });
   for (auto _ : state) g.Act([&] { g.RunScript("sala"); });
   state.counters["log lines"] = static_cast<double>(g.debugLines.size());

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <cstdlib>
 
+#include "engine/scratch_folder.h"
 #include "screens/shape.h"
 #include "world/game.h"
 #include "world/gamesession.h"
@@ -29,10 +29,10 @@ void BM_StartPlayOfTheDemoGame(benchmark::State& state) {
   if (!game.exists("kelvoria.ini")) return state.SkipWithError("set KV_SOURCE_DIR");
   for (auto _ : state) {
     state.PauseTiming();
-    QTemporaryDir dir(QDir::currentPath() + "/kvbench-XXXXXX");
+    kv::testing::BenchFolder dir;
     for (const QString& f : game.entryList(QDir::Files))
-      QFile::copy(game.filePath(f), dir.path() + "/" + f);
-    const std::string program = dir.path().toStdString() + "/kelvoria";
+      QFile::copy(game.filePath(f), QString::fromStdString(dir.path()) + f);
+    const std::string program = dir / "kelvoria";
     state.ResumeTiming();
     kv::Game g;
     g.Act([&] { kv::FormCreate(g, program); });

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scratch_folder.h"
+
 extern char** environ;
 
 namespace {
@@ -111,14 +113,12 @@ void BM_StartProgramToOpeningScreen(benchmark::State& state) {
   const char* source = std::getenv("KV_SOURCE_DIR");
   const fs::path game = fs::path(source ? source : ".") / "game";
   if (!fs::exists(game / "kelvoria.ini")) return state.SkipWithError("set KV_SOURCE_DIR");
-  const char* base = std::getenv("KV_BENCH_DIR");
-  std::string tmpl = std::string(base ? base : ".") + "/kvbench.XXXXXX";
-  const fs::path folder = mkdtemp(tmpl.data());
+  const kv::testing::BenchFolder scratch;
+  const fs::path folder = scratch.path();
   for (const fs::directory_entry& f : fs::directory_iterator(game))
     if (f.is_regular_file()) fs::copy_file(f.path(), folder / f.path().filename());
   fs::copy_file(BenchFolder() / "kelvoria", folder / "kelvoria");
   TimeToFirstWindow(state, folder / "kelvoria");
-  fs::remove_all(folder);
 }
 BENCHMARK(BM_StartProgramToOpeningScreen)
     ->UseManualTime()

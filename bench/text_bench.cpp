@@ -2,10 +2,10 @@
 // switches to the canvas and writes a page, against drawing that page alone.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
 #include "engine/defaults.h"
 #include "engine/linefile.h"
+#include "engine/scratch_folder.h"
+#include "screens/test_surfaces.h"
 #include "world/game.h"
 #include "world/text.h"
 
@@ -26,11 +26,7 @@ std::string PageText() {
 
 void SetUpCanvas(kv::Game& g) {
   g.s.defs = kv::BuiltinDefs();
-  g.d.TelMod3.width = 650;
-  g.d.TelMod3.height = 390;
-  g.d.TelMod3.pic.brush = 0xFF219439;
-  g.d.TelMod3.pic.SetSize(650, 390);
-  g.d.TelMod3.pic.FillAll();
+  kv::testing::SizeCanvas(g.d, 0xFF219439);
 }
 
 void BM_DrawTextBox200Words5Links(benchmark::State& state) {
@@ -48,15 +44,15 @@ BENCHMARK(BM_DrawTextBox200Words5Links)->Unit(benchmark::kMicrosecond);
 // A whole run: mode switch to the canvas, the page as quoted text, then
 // drawn with "boxtexto=", and the run's finishing steps (saves included).
 void BM_RunScriptSwitchModeAndWritePage(benchmark::State& state) {
-  QTemporaryDir dir;
+  kv::testing::ScratchFolder dir;
   kv::Game g;
-  g.SetProgramPath(dir.path().toStdString() + "/kelvoria");
+  g.SetProgramPath(dir / "kelvoria");
   g.s.defs = kv::BuiltinDefs();
   g.s.gameName = "kelvoria";
   kv::SaveLines(g.s.GamePath("pagina.scx"), {"setmode= 3", "cleartxt", "postxt= 0,0",
                                              "'" + PageText() + "'", "boxtexto= $,0,0,640"});
   SetUpCanvas(g);
-  g.s.mode = "3";
+  g.s.mode = kv::ScreenMode::Canvas;
   for (auto _ : state) g.RunScript("pagina");
   if (!g.reportedErrors.empty()) state.SkipWithError(g.reportedErrors.front().c_str());
 }
@@ -65,14 +61,14 @@ BENCHMARK(BM_RunScriptSwitchModeAndWritePage)->Unit(benchmark::kMicrosecond);
 // The fixed cost of any run in mode "3": a script of one comment line, with
 // the same preparation and finishing steps.
 void BM_RunScriptEmpty(benchmark::State& state) {
-  QTemporaryDir dir;
+  kv::testing::ScratchFolder dir;
   kv::Game g;
-  g.SetProgramPath(dir.path().toStdString() + "/kelvoria");
+  g.SetProgramPath(dir / "kelvoria");
   g.s.defs = kv::BuiltinDefs();
   g.s.gameName = "kelvoria";
   kv::SaveLines(g.s.GamePath("vazio.scx"), {"/ nada"});
   SetUpCanvas(g);
-  g.s.mode = "3";
+  g.s.mode = kv::ScreenMode::Canvas;
   for (auto _ : state) g.RunScript("vazio");
   if (!g.reportedErrors.empty()) state.SkipWithError(g.reportedErrors.front().c_str());
 }

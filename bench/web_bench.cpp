@@ -9,10 +9,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <cstdlib>
 #include <memory>
 
+#include "engine/scratch_folder.h"
 #include "shell/app.h"
 #include "shell/browser.h"
 #include "shell/web_view.h"
@@ -44,14 +44,13 @@ class DemoWindow {
       state.SkipWithError("set KV_SOURCE_DIR to the source tree");
       return false;
     }
-    const char* base = std::getenv("KV_BENCH_DIR");
-    dir_ = std::make_unique<QTemporaryDir>(QString(base ? base : ".") + "/kvbench-XXXXXX");
-    for (const QString& f : game.entryList(QDir::Files))
-      QFile::copy(game.filePath(f), dir_->path() + "/" + f);
+    dir_ = std::make_unique<kv::testing::BenchFolder>();
+    const QString folder = QString::fromStdString(dir_->path());
+    for (const QString& f : game.entryList(QDir::Files)) QFile::copy(game.filePath(f), folder + f);
     kv::AppServices replace;
     replace.desktop = &desktop_;
     app_ = std::make_unique<kv::GameApp>(g, replace);
-    app_->Start(dir_->path().toStdString() + "/kelvoria");
+    app_->Start(*dir_ / "kelvoria");
     app_->window.ShowCentred();
     g.Act([this] { kv::TelAberDblClick(g); });
     g.RunScript("novo");
@@ -73,7 +72,7 @@ class DemoWindow {
   // Delivers events until the view has loaded the page file.
   bool WaitForPageFile() {
     kv::WebViewWidget* web = app_->window.WebView();
-    const QUrl page = QUrl::fromLocalFile(dir_->path() + "/tmp.htm");
+    const QUrl page = QUrl::fromLocalFile(QString::fromStdString(*dir_ / "tmp.htm"));
     QElapsedTimer t;
     t.start();
     while (!(web->Browser() && web->ReadyState() == 4 && web->Browser()->Url() == page)) {
@@ -87,7 +86,7 @@ class DemoWindow {
 
  private:
   QuietDesktop desktop_;
-  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<kv::testing::BenchFolder> dir_;
   std::unique_ptr<kv::GameApp> app_;
 };
 

@@ -108,7 +108,7 @@ namespace {
 void Defini(Call& c) {
   int n = IntOr(c.A(1), -1);
   if (n < 0 || n >= static_cast<int>(c.s.defs.size())) return;
-  c.s.defs[n] = ConvertControlCode('^', ConvertControlCode('~', c.A(2), c.s.mode), c.s.mode);
+  c.s.defs[n] = c.engine.ConvertControlCode('^', c.engine.ConvertControlCode('~', c.A(2)));
 }
 
 void ScriptCmd(Call& c) {
@@ -117,9 +117,26 @@ void ScriptCmd(Call& c) {
 
 void DefCom(Call& c) { c.s.commandTable = c.A(1); }
 
-const Command kDefinitionCommands[] = {{"defini=", Defini}};
+const Command kDefinitionCommands[] = {
+    {"defini=",
+     Defini,
+     {Arg::Number("n").Or("-1"), Arg::Text("text")},
+     "Definitions line n becomes the text, \"~\" and \"^\" converted; a line outside the "
+     "table is left alone. The definitions file keeps it at the exit."},
+};
 const Command kScriptCommands[] = {
-    {"scriptcmd=", ScriptCmd}, {"scpcmd=", ScriptCmd}, {"defcom=", DefCom}};
+    {"scriptcmd=",
+     ScriptCmd,
+     {Arg::CommandTable("name").Optional()},
+     "The typed commands are looked up in the command table NAME.scx from now on; an empty "
+     "name changes nothing."},
+    {"scpcmd=", ScriptCmd, {Arg::CommandTable("name").Optional()}, "The same as scriptcmd=."},
+    {"defcom=",
+     DefCom,
+     {Arg::CommandTable("name")},
+     "The typed commands are looked up in the command table NAME.scx from now on, also when "
+     "the name is empty (\".scx\")."},
+};
 }  // namespace
 
 void RegisterDefinitionCommands(Dispatch& d) { d.Register(kDefinitionCommands); }

@@ -150,7 +150,7 @@ TEST_F(Definitions, Defini) {
   } cases[] = {
       {"1", "defini= 18,000000", 18, "000000"},
       {"1", "defini= 72,Sair~agora", 72, "Sair agora"},
-      {"2", "defini= 72,Sair~agora", 72, "Sair&nbsp;agora"},
+      {"0", "defini= 72,Sair~agora", 72, "Sair agora"},
       {"1", "defini= 72,a^b", 72, "a,b"},
       {"1",
        "defini= 72,a\xA7"
@@ -163,7 +163,7 @@ TEST_F(Definitions, Defini) {
       {"1", "defini= 72", 72, ""},
   };
   for (const Case& c : cases) {
-    e.s.mode = c.mode;
+    e.s.mode = ModeSetting::Read(c.mode);
     e.exec.ExecuteLine(c.line);
     EXPECT_EQ(e.s.Def(c.index), c.value) << c.line;
   }

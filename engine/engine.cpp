@@ -8,11 +8,15 @@
 
 namespace kv {
 
+void RegisterEngineCommands(Dispatch& d) {
+  RegisterDefinitionCommands(d);
+  RegisterScriptCommands(d);
+  RegisterFlowCommands(d);
+  RegisterRegisterCommands(d);
+}
+
 Engine::Engine() {
-  RegisterDefinitionCommands(dispatch);
-  RegisterScriptCommands(dispatch);
-  RegisterFlowCommands(dispatch);
-  RegisterRegisterCommands(dispatch);
+  RegisterEngineCommands(dispatch);
   s.regs = BuiltinRegs();
   rng_.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
 }

@@ -124,6 +124,15 @@ class Engine {
   // Counts a statement of the current run; fails beyond the limit.
   void CountStatement();
 
+  // --- Script text -------------------------------------------------------
+  // The control codes of script text ("\xA7" a line break, "~" a hard
+  // blank, "^" a comma) turned into what each stands for in the current
+  // screen mode (ControlCodeText); any other character is kept. All three
+  // are converted in the order "\xA7", "~", "^"; converting twice gives the
+  // same text as converting once.
+  std::string ConvertControlCodes(const std::string& text) const;
+  std::string ConvertControlCode(char code, const std::string& text) const;
+
   // Draws 0..m inclusive from the generator seeded at start-up.
   int Random(int m);
   void SeedRandom(unsigned seed) { rng_.seed(seed); }
@@ -139,18 +148,20 @@ class Engine {
   virtual void DeliverPendingEvents() {}
   // Fetches one file from the content server (only ever asked in online mode).
   virtual void FetchFile(const std::string& name) { (void)name; }
-  // Run steps 1 to 4: the screens of a new run (game page to the front, rain
-  // stopped, hotspots cleared). False when the name takes the run's place
-  // and no script is to run.
+  // The start of a run, before anything is reset: the game page to the
+  // front, the rain stopped, the hotspots cleared. False when the name takes
+  // the run's place and no script is to run.
   virtual bool StartRun(const std::string& name) {
     (void)name;
     return true;
   }
-  // Run step 6: lay out the screens (and begin the web page in mode "2").
+  // Once the text settings are reset from the definitions: the screens are
+  // laid out for the page shown (and the web page begun in mode "2").
   virtual void PrepareScreens() {}
-  // Run step 12 before the saves: overlay, picture screen, command panel.
+  // After the last line, before the saves: the overlay, the picture screen
+  // and the command panel shown from their buffers.
   virtual void FinishRunScreens() {}
-  // Run step 12 after the saves: focus, map view, canvas, web page.
+  // After the saves: the focus, the map view, the canvas and the web page.
   virtual void FinishRunAfterSave() {}
   // A quoted text of a script (or "msg+"), written in the current mode.
   virtual void WriteText(const std::string& text) { (void)text; }
@@ -160,6 +171,11 @@ class Engine {
   // written.
   virtual void AddFilesOfSave(std::vector<SaveFile>& set) { (void)set; }
   virtual void FilesOfSaveDone(bool written) { (void)written; }
+  // What a control code of script text stands for in the current screen
+  // mode: in modes "0" and "1" "\xA7" is a line break (CR LF), on the canvas
+  // it stays for the text drawing, anywhere else it is dropped; "~" is a
+  // blank and "^" a comma. The game gives the web page its own.
+  virtual std::string_view ControlCodeText(char code) const;
 
   // Watching a run (the headless player's trace); unset, nothing is called.
   // A run starts, with the name of the script it looks for (aliases
@@ -202,7 +218,9 @@ bool IsGameFileName(std::string_view name);
 // Empties the registers below the register count ("reset regs").
 void ResetRegisters(GameSession& s);
 
-// Registration of the engine's own command tables.
+// Registration of the engine's own command tables: all of them, in the
+// order an engine registers them, or one topic.
+void RegisterEngineCommands(Dispatch& d);
 void RegisterDefinitionCommands(Dispatch& d);
 void RegisterScriptCommands(Dispatch& d);
 void RegisterFlowCommands(Dispatch& d);

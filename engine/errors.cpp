@@ -2,8 +2,23 @@
 
 namespace kv {
 
+void NameArgument(EngineError& e, int index, const std::string& word) {
+  if (e.argument.empty()) e.argument = "argument " + std::to_string(index) + " of " + word;
+}
+
+std::string ErrorPlace(const std::string& script, int line, const std::string& text,
+                       const std::string& argument) {
+  std::string place = script + ":" + std::to_string(line) + ": " + text;
+  if (!argument.empty()) place += " (" + argument + ")";
+  return place;
+}
+
 void FailNotInteger(const std::string& text) {
   throw EngineError("'" + text + "' n\xE3o \xE9 um n\xFAmero inteiro v\xE1lido");
+}
+
+void FailNotNumber(const std::string& text) {
+  throw EngineError("'" + text + "' n\xE3o \xE9 um n\xFAmero v\xE1lido");
 }
 
 void FailIndex(long long index) {

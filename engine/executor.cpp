@@ -5,24 +5,33 @@
 
 namespace kv {
 
-std::string ConvertControlCode(char code, const std::string& text, const std::string& mode) {
-  if (text.find(code) == std::string::npos) return text;
-  std::string with;
-  if (code == kSection) {
-    if (mode == "0" || mode == "1")
-      with = "\r\n";
-    else if (mode == "2")
-      with = "<br>";
-    else if (mode == "3")
-      return text;
-    // Any other mode drops it.
-  } else if (code == '~') {
-    with = mode == "2" ? "&nbsp;" : " ";
-  } else if (code == '^') {
-    with = ",";
-  } else {
-    return text;
+std::string_view Engine::ControlCodeText(char code) const {
+  switch (code) {
+    case kSection:
+      switch (s.mode) {
+        case ScreenMode::FullText:
+        case ScreenMode::Picture:
+          return "\r\n";
+        case ScreenMode::Canvas:
+          return "\xA7";  // left for the canvas's text drawing
+        case ScreenMode::WebPage:
+        case ScreenMode::NoPage:
+          break;
+      }
+      return {};  // dropped where no page of plain text takes it
+    case '~':
+      return " ";
+    case '^':
+      return ",";
   }
+  return {};
+}
+
+std::string Engine::ConvertControlCode(char code, const std::string& text) const {
+  const bool isCode = code == kSection || code == '~' || code == '^';
+  if (!isCode || text.find(code) == std::string::npos) return text;
+  const std::string_view with = ControlCodeText(code);
+  if (with.size() == 1 && with[0] == code) return text;
   std::string out;
   out.reserve(text.size() + 8);
   for (char c : text) {
@@ -34,10 +43,10 @@ std::string ConvertControlCode(char code, const std::string& text, const std::st
   return out;
 }
 
-std::string ConvertControlCodes(const std::string& text, const std::string& mode) {
-  std::string out = ConvertControlCode(kSection, text, mode);
-  out = ConvertControlCode('~', out, mode);
-  return ConvertControlCode('^', out, mode);
+std::string Engine::ConvertControlCodes(const std::string& text) const {
+  std::string out = ConvertControlCode(kSection, text);
+  out = ConvertControlCode('~', out);
+  return ConvertControlCode('^', out);
 }
 
 std::string SplitLinkParameters(const std::string& name, std::string& prm, std::string& prx,
@@ -58,9 +67,9 @@ std::string SplitLinkParameters(const std::string& name, std::string& prm, std::
   return name.substr(0, amp);
 }
 
-std::string StatementExecutor::NextArgument(const std::string& word, std::string& rest) {
+std::string StatementExecutor::NextArgument(bool wholeLine, std::string& rest) {
   GameSession& s = engine_.s;
-  if (word == "msg+" || word == "msg=") {
+  if (wholeLine) {
     std::string arg;
     arg.swap(rest);
     if (StartsWith(arg, "#")) {
@@ -92,7 +101,7 @@ std::string StatementExecutor::NextArgument(const std::string& word, std::string
 }
 
 void StatementExecutor::DispatchCommand(Call& call) {
-  if (Handler h = engine_.dispatch.Find(call.word)) h(call);
+  if (const Command* row = engine_.dispatch.Row(call.word)) row->handler(call);
 }
 
 namespace {
@@ -124,10 +133,10 @@ void StatementExecutor::ExecuteLine(const std::string& text) {
     engine_.CountStatement();
     Execute(line, at, written);
   } catch (EngineError& e) {
-    if (e.where.empty()) e.where = script + ":" + IntText(at + 1) + ": " + written;
+    if (e.where.empty()) e.where = ErrorPlace(script, at + 1, written, e.argument);
     throw;
   } catch (const std::exception& e) {
-    throw EngineError(e.what(), script + ":" + IntText(at + 1) + ": " + written);
+    throw EngineError(e.what(), ErrorPlace(script, at + 1, written, {}));
   }
 }
 
@@ -144,14 +153,14 @@ void StatementExecutor::Execute(std::string& line, int& at, std::string& written
     if (line[0] != '\'') break;
 
     // Quoted text, possibly over several lines.
-    std::string cur = ConvertControlCodes(line.substr(1), s.mode);
+    std::string cur = engine_.ConvertControlCodes(line.substr(1));
     std::string acc;
     while (cur.find('\'') == std::string::npos &&
            s.lineIndex < static_cast<int>(s.script.size()) - 1) {
       acc += cur;
       acc += ' ';
       ++s.lineIndex;
-      cur = ConvertControlCodes(Trim(s.script[s.lineIndex]), s.mode);
+      cur = engine_.ConvertControlCodes(Trim(s.script[s.lineIndex]));
     }
     size_t q = cur.find('\'');
     if (q != std::string::npos) cur.resize(q);
@@ -176,8 +185,19 @@ void StatementExecutor::Execute(std::string& line, int& at, std::string& written
     call.word = line.substr(0, blank);
     rest = line.substr(blank + 1);
   }
-  for (int i = 0; i < 9 && !rest.empty(); ++i) call.args[i] = NextArgument(call.word, rest);
-  DispatchCommand(call);
+  const Command* row = engine_.dispatch.Row(call.word);
+  const bool wholeLine = row && row->shape.TakesLine();
+  for (int i = 0; i < 9 && !rest.empty(); ++i) {
+    try {
+      call.args[i] = NextArgument(wholeLine, rest);
+    } catch (EngineError& e) {
+      // A "#n" that names no register of the table.
+      NameArgument(e, i + 1, call.word);
+      throw;
+    }
+  }
+  // A word that no row has does nothing.
+  if (row) row->handler(call);
 }
 
 }  // namespace kv

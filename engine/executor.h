@@ -8,10 +8,6 @@ namespace kv {
 
 class Engine;
 
-// Replaces every `code` ('\xA7' for "§", '~' or '^') by its meaning in `mode`.
-std::string ConvertControlCode(char code, const std::string& text, const std::string& mode);
-// All three codes, in the order "§", "~", "^".
-std::string ConvertControlCodes(const std::string& text, const std::string& mode);
 // Returns the text before the first '&' and fills Prm/Prx/Pry from the rest.
 std::string SplitLinkParameters(const std::string& name, std::string& prm, std::string& prx,
                                 std::string& pry);
@@ -28,7 +24,9 @@ class StatementExecutor {
  private:
   // The line after trimming: labels, comments, quoted text and a command.
   void Execute(std::string& line, int& at, std::string& written);
-  std::string NextArgument(const std::string& word, std::string& rest);
+  // Takes the next argument off the rest of a command line: the whole rest
+  // for a word that takes its line whole.
+  std::string NextArgument(bool wholeLine, std::string& rest);
   Engine& engine_;
   int depth_ = 0;  // lines being executed inside one another (jumps)
 };

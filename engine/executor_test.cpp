@@ -13,7 +13,11 @@ void Record(Call& c) {
   call.insert(call.end(), c.args.begin(), c.args.end());
   gCalls.push_back(call);
 }
-const Command kRecordingCommands[] = {{"rec", Record}, {"msg=", Record}, {"msg+", Record}};
+const Command kRecordingCommands[] = {
+    {"rec", Record, {}, "Records its word and arguments."},
+    {"msg=", Record, {Arg::Line("text")}, "Records its word and its line."},
+    {"msg+", Record, {Arg::Line("text")}, "Records its word and its line."},
+};
 
 std::vector<std::string> Expect(const std::vector<std::string>& wordAndArgs) {
   std::vector<std::string> out = wordAndArgs;
@@ -21,6 +25,8 @@ std::vector<std::string> Expect(const std::vector<std::string>& wordAndArgs) {
   return out;
 }
 
+// The web page's own meanings are the game's; the engine alone knows the
+// screens of plain text, and a mode without a page of its own.
 TEST(ControlCodes, EachCodeInEachMode) {
   const std::string text =
       "a\xA7"
@@ -31,20 +37,39 @@ TEST(ControlCodes, EachCodeInEachMode) {
   } cases[] = {
       {"0", "a\r\nb c,d"},
       {"1", "a\r\nb c,d"},
-      {"2", "a<br>b&nbsp;c,d"},
       {"3",
        "a\xA7"
        "b c,d"},
       {"", "ab c,d"},  // any other mode drops the line break
       {"9", "ab c,d"},
   };
+  TestEngine e;
   for (const auto& c : cases) {
-    std::string once = ConvertControlCodes(text, c.mode);
+    e.s.mode = ModeSetting::Read(c.mode);
+    std::string once = e.ConvertControlCodes(text);
     EXPECT_EQ(once, c.out) << c.mode;
-    EXPECT_EQ(ConvertControlCodes(once, c.mode), once) << "twice, mode " << c.mode;
+    EXPECT_EQ(e.ConvertControlCodes(once), once) << "twice, mode " << c.mode;
   }
-  EXPECT_EQ(ConvertControlCode('~', "~^~", "2"), "&nbsp;^&nbsp;");
-  EXPECT_EQ(ConvertControlCode('x', "x", "1"), "x");
+  e.s.mode = ScreenMode::Picture;
+  EXPECT_EQ(e.ConvertControlCode('~', "~^~"), " ^ ");
+  EXPECT_EQ(e.ConvertControlCode('x', "x"), "x");
+}
+
+TEST(ScreenModes, ATextNamesAModeOnceAndComesBackAsWritten) {
+  struct {
+    const char* text;
+    ScreenMode mode;
+  } cases[] = {
+      {"0", ScreenMode::FullText}, {"1", ScreenMode::Picture}, {"2", ScreenMode::WebPage},
+      {"3", ScreenMode::Canvas},   {"5", ScreenMode::NoPage},  {" 3", ScreenMode::NoPage},
+      {"03", ScreenMode::NoPage},  {"+1", ScreenMode::NoPage}, {"", ScreenMode::NoPage},
+  };
+  for (const auto& c : cases) {
+    const ModeSetting m = ModeSetting::Read(c.text);
+    EXPECT_EQ(m, c.mode) << '"' << c.text << '"';
+    EXPECT_EQ(m.Text(), c.text);
+  }
+  EXPECT_EQ(ModeSetting().Text(), "1");
 }
 
 TEST(LinkParameters, SplitFromTheScriptName) {
@@ -144,7 +169,6 @@ TEST_F(Executor, QuotedText) {
     std::string reg1;  // what the lines after the text left in register 1
   } cases[] = {
       {"1", {"'Bom dia,", "meu amigo'", "reg$ 1,a", "reg$ 1,b"}, {"Bom dia, meu amigo"}, "ab"},
-      {"2", {"'Linha 1§Linha 2'"}, {"Linha 1<br>Linha 2"}, ""},
       {"0", {"'Linha 1§Linha 2'"}, {"Linha 1\r\nLinha 2"}, ""},
       {"3", {"  '  a~b^c  '  "}, {"  a b,c  "}, ""},
       {"1", {"'um", "  dois  ", "tres'x' reg$ 1,no"}, {"um dois tres"}, ""},
@@ -152,14 +176,14 @@ TEST_F(Executor, QuotedText) {
       {"1", {"| 'a'", "'b'", "reg$ 1,c"}, {"a", "b"}, "c"},
       {"1", {"''", "reg$ 1,c"}, {""}, "c"},
       {"1", {"'a'", ":rotulo", "/ comentario", "reg$ 1,c"}, {"a"}, "c"},
-      {"2", {"'x", "a§~^'"}, {"x a<br>&nbsp;,"}, ""},
+      {"0", {"'x", "a§~^'"}, {"x a\r\n ,"}, ""},
   };
   for (const Case& c : cases) {
     Script("t", c.script);
     e.written.clear();
     e.log.clear();
     Reg(1) = "";
-    e.s.mode = c.mode;
+    e.s.mode = ModeSetting::Read(c.mode);
     Run("t");
     EXPECT_EQ(e.written, c.written) << c.script[0];
     EXPECT_EQ(Reg(1), c.reg1) << c.script[0];

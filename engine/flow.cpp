@@ -56,8 +56,9 @@ void GetVar(Call& c) {
   if (n < 0 || n >= c.s.registerCount) return;
   const std::string& v = c.A(2);
   const std::string* value = nullptr;
+  const std::string mode = c.s.mode.Text();
   if (v == "Modelo")
-    value = &c.s.mode;
+    value = &mode;
   else if (v == "Script")
     value = &c.s.scriptName;
   else if (v == "IniScp")
@@ -78,7 +79,7 @@ void Param(Call& c) {
                              : kind == "pry" ? &c.s.pry
                                              : nullptr;
   if (!value) return;
-  c.Reg(c.IntOr(1, 0)) = *value;
+  c.Reg(c.RegIndex(1, true)) = *value;
 }
 
 void VelTec(Call& c) {
@@ -89,10 +90,48 @@ void VelTec(Call& c) {
 void Nothing(Call&) {}
 
 const Command kFlowCommands[] = {
-    {"fim", Fim},        {"end", Fim},         {"script", ScriptCmd}, {"gosub", Gosub},
-    {"return", Return},  {"ret", Return},      {"goto", Goto},        {"retscp=", RetScp},
-    {"setpos=", SetPos}, {"getvar=", GetVar},  {"param=", Param},     {"veltec=", VelTec},
-    {"pausa=", Nothing}, {"recall=", Nothing},
+    {"fim", Fim, {}, "Ends the run here; the end of the run (screens, saves) still follows."},
+    {"end", Fim, {}, "The same as fim."},
+    {"script",
+     ScriptCmd,
+     {Arg::Script("name")},
+     "Goes on in another script, from its second line; link parameters after \"&\" are "
+     "taken, aliases resolved, a subroutine in progress stays in progress."},
+    {"gosub",
+     Gosub,
+     {Arg::Subroutine("target")},
+     "Calls a script (from its first line) or \":label\" of this script as a subroutine, "
+     "one level only; nothing happens while one is in progress or when the script is not "
+     "there."},
+    {"return", Return, {}, "Goes back to the line after the gosub; nothing without a gosub."},
+    {"ret", Return, {}, "The same as return."},
+    {"goto",
+     Goto,
+     {Arg::Label("label")},
+     "Jumps to the first line \":label\" of this script; nothing when there is none."},
+    {"retscp=",
+     RetScp,
+     {Arg::Text("script")},
+     "The script that the alias \"xvlt\" stands for becomes the name (RetScp)."},
+    {"setpos=",
+     SetPos,
+     {Arg::Script("place")},
+     "The player's position (Posic, alias \"@pos\") becomes the name."},
+    {"getvar=",
+     GetVar,
+     {Arg::Number("n"), Arg::Keyword("variable", "Modelo|Script|IniScp|RetScp|Posic|Objeto")},
+     "Register n gets the value of an engine variable (Modelo is the screen mode); an n "
+     "outside the register count does nothing."},
+    {"param=",
+     Param,
+     {Arg::Register("n").Optional("0"), Arg::Keyword("kind", "prm|prx|pry")},
+     "Register n gets a link parameter of the run: \"&Prm=\", \"&Prx=\" or \"&Pry=\"."},
+    {"veltec=",
+     VelTec,
+     {Arg::Number("delay").Or("7")},
+     "Milliseconds the full-text page waits after each letter it types."},
+    {"pausa=", Nothing, {Arg::Text("ignored").Optional()}, "Does nothing."},
+    {"recall=", Nothing, {Arg::Text("ignored").Optional()}, "Does nothing."},
 };
 // "retmode"/"retmodo" and "cleartotal" act on the screens: the game's own
 // table has them.

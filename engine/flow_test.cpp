@@ -165,7 +165,8 @@ TEST_F(Flow, Goto) {
 }
 
 TEST_F(Flow, EngineVariables) {
-  e.s.mode = "2";
+  // A mode that has no page is read back as it was given.
+  e.s.mode = ModeSetting::Read("9");
   e.s.iniScp = "ini";
   e.s.objeto = "bau";
   Script("t", {"setpos= sala", "retscp= volta", "getvar= 3,Modelo", "getvar= 4,Posic",
@@ -173,7 +174,7 @@ TEST_F(Flow, EngineVariables) {
                "getvar= 10,modelo", "getvar= 300,Posic", "getvar= -1,Posic", "getvar= 249,Posic"});
   Reg(10) = "kept";
   Run("t");
-  EXPECT_EQ(Reg(3), "2");
+  EXPECT_EQ(Reg(3), "9");
   EXPECT_EQ(Reg(4), "sala");
   EXPECT_EQ(Reg(5), "volta");
   EXPECT_EQ(Reg(6), "t");

@@ -110,12 +110,13 @@ std::string GeneralFormat(double v, char sep) {
 void RegQuotient(Call& c) {
   int n = c.RegIndex(1);
   char sep = c.engine.decimalSeparator;
-  double a, v;
-  auto fail = [](const std::string& t) {
-    throw EngineError("'" + t + "' n\xE3o \xE9 um n\xFAmero v\xE1lido");
-  };
-  if (!ParseDecimal(c.Reg(n), sep, a)) fail(c.Reg(n));
-  if (!ParseDecimal(c.A(2), sep, v)) fail(c.A(2));
+  double a;
+  if (!ParseDecimal(c.Reg(n), sep, a)) FailNotNumber(c.Reg(n));
+  const double v = c.Converted(2, [sep](const std::string& text) {
+    double d;
+    if (!ParseDecimal(text, sep, d)) FailNotNumber(text);
+    return d;
+  });
   if (v == 0) throw EngineError("Divis\xE3o por zero");
   c.Reg(n) = GeneralFormat(a / v, sep);
 }
@@ -132,10 +133,10 @@ void RegText(Call& c, bool append) {
   int n = c.RegIndex(1);
   std::string cur = c.A(2);
   if (!cur.empty() && cur[0] == '\'') cur.erase(0, 1);
-  cur = ConvertControlCodes(Trim(cur), s.mode);
+  cur = c.engine.ConvertControlCodes(Trim(cur));
   std::string acc = append ? c.Reg(n) : std::string();
   while (cur.find('\'') == std::string::npos) {
-    acc += ConvertControlCodes(cur, s.mode);
+    acc += c.engine.ConvertControlCodes(cur);
     acc += ' ';
     ++s.lineIndex;
     cur = s.lineIndex < static_cast<int>(s.script.size()) ? Trim(s.script[s.lineIndex])
@@ -217,46 +218,146 @@ template <int Dir>
 void IfExit(Call& c) {
   if (!c.s.exits[Dir].empty()) c.DispatchFrom(1);
 }
-template <char Mode>
+template <char Digit>
 void IfMode(Call& c) {
-  if (c.s.mode == std::string(1, Mode)) c.DispatchFrom(1);
+  static constexpr char kMode[] = {Digit, '\0'};
+  if (c.s.mode == ScreenModeOf(kMode)) c.DispatchFrom(1);
 }
 
 const Command kRegisterCommands[] = {
-    {"reg=", RegSet},
-    {"reg$", RegAppend},
-    {"trim", RegTrim},
-    {"regtxt=", RegTextSet},
-    {"regtxt+", RegTextAppend},
-    {"reg+", RegAdd},
-    {"reg-", RegSub},
-    {"reg*", RegMul},
-    {"reg:", RegDiv},
-    {"reg/", RegQuotient},
-    {"reg?", RegRandom},
-    {"getdir", GetDir},
-    {"reset", Reset},
-    {"saveregs", Nothing},
-    {"ifreg=", IfRegEq},
-    {"ifreg#", IfRegNe},
-    {"ifreg>", IfRegGt},
-    {"ifreg<", IfRegLt},
-    {"ifloc=", IfLocEq},
-    {"ifpos=", IfLocEq},
-    {"ifloc#", IfLocNe},
-    {"if=", IfEq},
-    {"if#", IfNe},
-    {"if>", IfGt},
-    {"if<", IfLt},
-    {"if~", IfRange},
-    {"ifnor", IfExit<kNorte>},
-    {"ifsul", IfExit<kSul>},
-    {"ifles", IfExit<kLeste>},
-    {"ifoes", IfExit<kOeste>},
-    {"ifmod0", IfMode<'0'>},
-    {"ifmod1", IfMode<'1'>},
-    {"ifmod2", IfMode<'2'>},
-    {"ifmod3", IfMode<'3'>},
+    // Setting registers.
+    {"reg=",
+     RegSet,
+     {Arg::Register("n"), Arg::LinkText("text")},
+     "Register n becomes the text, as written (control codes are not converted)."},
+    {"reg$",
+     RegAppend,
+     {Arg::Register("n"), Arg::LinkText("text")},
+     "The text is added to the end of register n."},
+    {"trim",
+     RegTrim,
+     {Arg::Register("n")},
+     "Blanks and control characters are removed from both ends of register n."},
+    {"regtxt=",
+     RegTextSet,
+     {Arg::Register("n"), Arg::RunOnText("text")},
+     "Register n becomes a quoted text, control codes converted; the text may run on over the "
+     "next lines up to its closing \"'\", and those lines are not run."},
+    {"regtxt+",
+     RegTextAppend,
+     {Arg::Register("n"), Arg::RunOnText("text")},
+     "The same as regtxt=, added to the end of register n."},
+    {"reg+", RegAdd, {Arg::Register("n"), Arg::Number("v")}, "Register n becomes n + v."},
+    {"reg-", RegSub, {Arg::Register("n"), Arg::Number("v")}, "Register n becomes n - v."},
+    {"reg*", RegMul, {Arg::Register("n"), Arg::Number("v")}, "Register n becomes n * v."},
+    {"reg:",
+     RegDiv,
+     {Arg::Register("n"), Arg::Number("v")},
+     "Register n becomes n divided by v, cut towards zero; v = 0 is an error."},
+    {"reg/",
+     RegQuotient,
+     {Arg::Register("n"), Arg::Decimal("v")},
+     "Register n becomes n divided by v with decimals, in the player's decimal separator; "
+     "v = 0 is an error."},
+    {"reg?",
+     RegRandom,
+     {Arg::Register("n"), Arg::Number("m")},
+     "Adds to register n a random whole number from 0 to m."},
+    {"getdir",
+     GetDir,
+     {Arg::Register("n").Optional("0"),
+      Arg::Keyword("direction", "norte|sul|leste|oeste|entrar|sair|subir|descer")},
+     "Register n gets the script of the exit in that direction."},
+    {"reset",
+     Reset,
+     {Arg::Keyword("what", "regs")},
+     "reset regs empties the registers below the register count (definitions line 5)."},
+    {"saveregs",
+     Nothing,
+     {Arg::Text("ignored").Optional()},
+     "Does nothing: the registers are saved after every run."},
+    // Conditions that jump.
+    {"ifreg=",
+     IfRegEq,
+     {Arg::Register("n"), Arg::Text("text"), Arg::Label("label")},
+     "Jumps to the label when register n equals the text (with case)."},
+    {"ifreg#",
+     IfRegNe,
+     {Arg::Register("n"), Arg::Text("text"), Arg::Label("label")},
+     "Jumps to the label when register n differs from the text."},
+    {"ifreg>",
+     IfRegGt,
+     {Arg::Register("n").Or("0"), Arg::Number("v").Or("0"), Arg::Label("label")},
+     "Jumps to the label when register n, as a number, is greater than v; whatever is no "
+     "number counts as 0."},
+    {"ifreg<",
+     IfRegLt,
+     {Arg::Register("n").Or("0"), Arg::Number("v").Or("0"), Arg::Label("label")},
+     "Jumps to the label when register n, as a number, is smaller than v; whatever is no "
+     "number counts as 0."},
+    {"ifloc=",
+     IfLocEq,
+     {Arg::Text("place"), Arg::Label("label")},
+     "Jumps to the label when the player's position (Posic) is the place."},
+    {"ifpos=", IfLocEq, {Arg::Text("place"), Arg::Label("label")}, "The same as ifloc=."},
+    {"ifloc#",
+     IfLocNe,
+     {Arg::Text("place"), Arg::Label("label")},
+     "Jumps to the label when the player's position (Posic) is not the place."},
+    // Conditions that run the rest of the line.
+    {"if=",
+     IfEq,
+     {Arg::Register("n"), Arg::Text("text"), Arg::Command("command")},
+     "Runs the command when register n equals the text (with case)."},
+    {"if#",
+     IfNe,
+     {Arg::Register("n"), Arg::Text("text"), Arg::Command("command")},
+     "Runs the command when register n differs from the text."},
+    {"if>",
+     IfGt,
+     {Arg::Register("n"), Arg::Number("v"), Arg::Command("command")},
+     "Runs the command when register n, as a number, is greater than v."},
+    {"if<",
+     IfLt,
+     {Arg::Register("n"), Arg::Number("v"), Arg::Command("command")},
+     "Runs the command when register n, as a number, is smaller than v."},
+    {"if~",
+     IfRange,
+     {Arg::Register("n").Or("0"), Arg::Text("low"), Arg::Text("high"), Arg::Command("command")},
+     "Runs the command when low <= register n <= high, compared as texts; an n outside the "
+     "register count does nothing."},
+    {"ifnor",
+     IfExit<kNorte>,
+     {Arg::Command("command")},
+     "Runs the command when the north exit is set."},
+    {"ifsul",
+     IfExit<kSul>,
+     {Arg::Command("command")},
+     "Runs the command when the south exit is set."},
+    {"ifles",
+     IfExit<kLeste>,
+     {Arg::Command("command")},
+     "Runs the command when the east exit is set."},
+    {"ifoes",
+     IfExit<kOeste>,
+     {Arg::Command("command")},
+     "Runs the command when the west exit is set."},
+    {"ifmod0",
+     IfMode<'0'>,
+     {Arg::Command("command")},
+     "Runs the command in screen mode 0 (the full-text page)."},
+    {"ifmod1",
+     IfMode<'1'>,
+     {Arg::Command("command")},
+     "Runs the command in screen mode 1 (picture screen and message box)."},
+    {"ifmod2",
+     IfMode<'2'>,
+     {Arg::Command("command")},
+     "Runs the command in screen mode 2 (the web page)."},
+    {"ifmod3",
+     IfMode<'3'>,
+     {Arg::Command("command")},
+     "Runs the command in screen mode 3 (the scrolling canvas)."},
 };
 }  // namespace
 

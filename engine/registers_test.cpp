@@ -202,7 +202,7 @@ TEST_F(Registers, ConditionsThatJump) {
 TEST_F(Registers, ConditionsThatExecuteTheRestOfTheLine) {
   Reg(2) = "sim";
   Reg(10) = "6";
-  e.s.mode = "1";
+  e.s.mode = ScreenMode::Picture;
   e.s.exits[kNorte] = "n";
   e.s.exits[kOeste] = "o";
   struct {
@@ -283,14 +283,14 @@ TEST_F(Registers, QuotedTextIntoARegister) {
        "Primeira parte segunda parte"},
       {"1", {"regtxt= 8,'a^b'", "reg= 9,depois"}, "a,b"},
       {"1", {"regtxt= 8,  sem aspas  '", "reg= 9,depois"}, "sem aspas  "},
-      {"2", {"regtxt= 8,'a~b§c", "  d~e§f' g", "reg= 9,depois"}, "a&nbsp;b<br>c d~e§f"},
+      {"0", {"regtxt= 8,'a~b§c", "  d~e§f' g", "reg= 9,depois"}, "a b\r\nc d~e§f"},
       {"1", {"regtxt= 8,'um", "dois", "tres'", "reg= 9,depois"}, "um dois tres"},
       {"1", {"regtxt= 8,'a,b", "c'", "reg= 9,depois"}, "a c"},  // "," ends the argument
       {"1", {"reg= 9,depois", "regtxt= 8,'aberto", "fim"}, "aberto fim "},
   };
   for (const Case& c : cases) {
     Script("t", c.script);
-    e.s.mode = c.mode;
+    e.s.mode = ModeSetting::Read(c.mode);
     Reg(8) = Reg(9) = "";
     Run("t");
     EXPECT_TRUE(e.reportedErrors.empty());
@@ -342,7 +342,7 @@ TEST_F(Registers, ResetAndExits) {
 // A register that holds a line break stays one line of the register file, so
 // the registers after it keep their places when the file is read back.
 TEST_F(Registers, ALineBreakInARegisterKeepsTheFileInStep) {
-  e.s.mode = "1";
+  e.s.mode = ScreenMode::Picture;
   Script("t", {"regtxt= 20,'linha 1§linha 2'", "reg= 21,depois",
                "reg= 22,a\x0d"
                "b"});
@@ -360,7 +360,7 @@ TEST_F(Registers, ALineBreakInARegisterKeepsTheFileInStep) {
   EXPECT_EQ(back[24], Reg(24));
   EXPECT_EQ(back[100], "...");
   // Shown again, the stored "§" is a line break once more.
-  EXPECT_EQ(ConvertControlCodes(back[20], "1"), Reg(20));
+  EXPECT_EQ(e.ConvertControlCodes(back[20]), Reg(20));
 }
 
 }  // namespace

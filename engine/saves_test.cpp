@@ -229,7 +229,8 @@ TEST(Saves, AFolderWhereAFileShouldBeFailsTheSetBeforeAnythingChanges) {
 // of runs: after each kill the next start finds the register file and the
 // object table of the same run, and no temporary file.
 void CopyCounterIntoObjects(Call& c) { c.s.objx.assign(8, c.s.regs.at(1)); }
-const Command kCounterCommands[] = {{"objcopy", CopyCounterIntoObjects}};
+const Command kCounterCommands[] = {
+    {"objcopy", CopyCounterIntoObjects, {}, "Fills the object table with register 1."}};
 
 TEST(Saves, KilledAtRandomMomentsOfSavingRunsNeverLeavesAMixedSet) {
   ScratchFolder dir;

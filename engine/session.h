@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "engine/screen_mode.h"
 #include "engine/script_lines.h"
 #include "engine/strings.h"
 
@@ -116,13 +117,12 @@ struct GameSession {
   std::string gameFolderUrl;  // "file:///..." form for web pages
 
   // Tables.
-  Lines defs, regs, objs, objx, objtsClk, webTxt, memo3;
-  ScriptLines script;       // the script being run, its labels indexed
-  std::string closingTags;  // of the web page being built
+  Lines defs, regs, objs, objx, objtsClk, memo3;
+  ScriptLines script;  // the script being run, its labels indexed
 
   int registerCount = 250;
   int lineIndex = 0;
-  std::string mode = "1";  // the screen mode, "Modelo"
+  ModeSetting mode;  // the screen mode, "Modelo"
   std::string scriptName = "start", iniScp = "start", retScp = "start";
   std::string objeto, posic;
   int typingDelay = 7;

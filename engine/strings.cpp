@@ -96,6 +96,11 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
+bool IsPictureName(std::string_view name) {
+  return Contains(name, ".gif") || Contains(name, ".png") || Contains(name, ".jpg") ||
+         Contains(name, ".bmp");
+}
+
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
   if (from.empty()) return s;
   size_t pos = 0;

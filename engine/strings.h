@@ -27,6 +27,9 @@ std::string IntText(long long v);
 bool Contains(std::string_view hay, std::string_view needle);
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool EndsWith(std::string_view s, std::string_view suffix);
+// Whether a text names a picture file (rather than a text to draw): it holds
+// ".gif", ".png", ".jpg" or ".bmp".
+bool IsPictureName(std::string_view name);
 // Replaces every occurrence of `from` by `to`.
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to);
 // Joins lines with CR LF between them.

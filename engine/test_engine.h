@@ -3,44 +3,15 @@
 // records what its hooks were asked to do.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/linefile.h"
+#include "engine/scratch_folder.h"
 
 namespace kv::testing {
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kvtest.XXXXXX").string();
-    path_ = mkdtemp(tmpl.data()) ? tmpl + "/" : std::string();
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + name; }
-  // Names of the files in the folder, sorted.
-  std::vector<std::string> Files() const { return FilesOf(path_); }
-  static std::vector<std::string> FilesOf(const std::string& folder) {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-      out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-
- private:
-  std::string path_;
-};
 
 // The lines of a script written in UTF-8, stored in Windows-1252 with CR LF.
 inline void WriteScript(const std::string& path, const std::vector<std::string>& utf8Lines) {

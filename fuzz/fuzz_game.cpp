@@ -8,6 +8,8 @@
 
 #include "engine/defaults.h"
 #include "engine/linefile.h"
+#include "engine/scratch_folder.h"
+#include "screens/test_surfaces.h"
 
 namespace kv::fuzz {
 
@@ -34,15 +36,11 @@ void SavePicture(const std::string& name, const char* format) {
 }  // namespace
 
 const std::string& GameFolder() {
-  static const std::string folder = [] {
-    MakeApp();
-    // In memory where there is such a folder: every run saves its files.
-    std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string tmpl = base + "/kvfuzz.XXXXXX";
-    if (!mkdtemp(tmpl.data())) std::abort();
-    return tmpl + "/";
-  }();
-  return folder;
+  MakeApp();
+  // In memory where there is such a folder: every run saves its files.
+  static const testing::ScratchFolder folder(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
+  if (folder.path().empty()) std::abort();
+  return folder.path();
 }
 
 void WriteFile(const std::string& name, const std::string& bytes) {
@@ -70,14 +68,7 @@ void SetUpGame(Game& g) {
   g.typingPauses = false;
   // Short enough that a script that loops costs little time per input.
   g.statementLimit = 20000;
-  Display& d = g.d;
-  d.Tela.pic.SetSize(670, 280);
-  d.BufTela.SetSize(670, 280);
-  d.BufFunc.SetSize(180, 300);
-  d.Imp.pic.SetSize(900, 420);
-  d.TelMod3.pic.SetSize(650, 390);
-  d.TelMod3.width = 650;
-  d.TelMod3.height = 390;
+  testing::SizeSurfaces(g.d);
   g.s.objs = {"chave", "concha"};
   g.s.objx = {"chave",  "Chave",  "uma chave",  "jog",    "chave.png", "",  "", "",
               "concha", "Concha", "uma concha", "posic1", "casa.jpg",  "1", "", ""};

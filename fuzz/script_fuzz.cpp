@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kv::fuzz::SetUpGame(g);
   kv::fuzz::WriteFile("f.scx", std::string(reinterpret_cast<const char*>(data), size));
   // Every mode: the input runs again in each one.
-  for (const char* mode : {"1", "3", "0", "2"}) {
+  for (kv::ScreenMode mode : {kv::ScreenMode::Picture, kv::ScreenMode::Canvas,
+                              kv::ScreenMode::FullText, kv::ScreenMode::WebPage}) {
     g.s.mode = mode;
     g.Act([&g] { g.RunScript("f"); });
   }

@@ -11,7 +11,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <QTemporaryDir>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -23,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/scratch_folder.h"
 #include "media/test_wav.h"
 
 namespace kv {
@@ -32,8 +32,8 @@ using namespace std::chrono_literals;
 
 class SoundFiles : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-  std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+  void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
+  std::string Path(const std::string& name) const { return dir / name; }
   std::string Write(const std::string& name, const std::string& bytes) {
     std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
     return Path(name);
@@ -54,7 +54,7 @@ class SoundFiles : public ::testing::Test {
     SetTime(path, st.st_mtim, seconds);
   }
 
-  QTemporaryDir dir;
+  testing::ScratchFolder dir;
   SdlAudio audio;
 };
 
@@ -130,7 +130,7 @@ TEST_F(Music, FileThatCannotBeOpenedFailsWithItsNameAndLeavesNoMusic) {
       {"not a sound", Write("texto.mp3", "isto n\xE3o \xE9 m\xFAsica\r\n")},
       {"empty", Write("vazia.wav", "")},
       {"cut short", Write("cortada.wav", testing::ToneWav(1, 440).substr(0, 30))},
-      {"a folder", dir.path().toStdString()},
+      {"a folder", dir.path()},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(audio.PlayMusic(Tone("boa.wav", 3))) << c.what;
@@ -260,7 +260,7 @@ TEST_F(Sounds, FileThatCannotBeDecodedFailsUntilItIsReplaced) {
 TEST_F(Sounds, MissingOrRemovedFileFails) {
   EXPECT_FALSE(audio.PlaySound(Path("falta.wav"), SoundMode::Once));
   EXPECT_FALSE(audio.PlaySound("", SoundMode::Once));
-  EXPECT_FALSE(audio.PlaySound(dir.path().toStdString(), SoundMode::Once));
+  EXPECT_FALSE(audio.PlaySound(dir.path(), SoundMode::Once));
   const std::string path = Tone("some.wav", 0.3);
   ASSERT_TRUE(audio.PlaySound(path, SoundMode::Once));
   ASSERT_EQ(std::remove(path.c_str()), 0);

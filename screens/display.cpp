@@ -9,11 +9,19 @@
 
 namespace kv {
 
-int PageOfMode(const std::string& mode) {
-  if (mode == "0") return kPage0;
-  if (mode == "1") return kPage1;
-  if (mode == "2") return kPage2;
-  if (mode == "3") return kPage3;
+int PageOfMode(ScreenMode mode) {
+  switch (mode) {
+    case ScreenMode::FullText:
+      return kPage0;
+    case ScreenMode::Picture:
+      return kPage1;
+    case ScreenMode::WebPage:
+      return kPage2;
+    case ScreenMode::Canvas:
+      return kPage3;
+    case ScreenMode::NoPage:
+      break;
+  }
   return -1;
 }
 

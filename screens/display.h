@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/screen_mode.h"
 #include "screens/canvas.h"
 
 namespace kv {
@@ -14,8 +15,8 @@ namespace kv {
 enum { kPageDefault = 0, kPageImagens = 1, kPageAbertura = 2 };
 // Pages of Abok1, in design order.
 enum { kPage1 = 0, kPage0 = 1, kPage2 = 2, kPageMapa = 3, kPage3 = 4, kPageDown = 5, kPagePix = 6 };
-// Page of Abok1 that shows screen mode "0" to "3"; -1 for any other mode.
-int PageOfMode(const std::string& mode);
+// Page of Abok1 that shows a screen mode; -1 for a mode that has no page.
+int PageOfMode(ScreenMode mode);
 
 enum class ControlKind { PageSet, Picture, Label, Memo, Edit, Panel, ScrollBox, WebView, Gauge };
 

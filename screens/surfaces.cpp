@@ -52,4 +52,39 @@ Canvas& BufferOf(Display& d, Surface s) {
   return d.TelMod3.pic;
 }
 
+DrawTarget TargetOfSurface(Display& d, Surface s) {
+  DrawTarget t;
+  t.kind = DrawTarget::Kind::Picture;
+  t.surface = s;
+  // The canvas is drawn on its off-screen picture, not on the control that
+  // shows it.
+  t.control = s == Surface::Md3 ? &d.TelMod3 : &ControlOf(d, s);
+  t.canvas = &BufferOf(d, s);
+  return t;
+}
+
+DrawTarget ResolveDrawTarget(Display& d, std::string_view keyword, ScreenMode mode,
+                             QPoint textPosition) {
+  Surface s;
+  if (!SurfaceOfKeyword(keyword, s) || s == Surface::Md3) return {};
+  if (s != Surface::Tel) return TargetOfSurface(d, s);
+  DrawTarget t;
+  switch (mode) {
+    case ScreenMode::Picture:
+      return TargetOfSurface(d, Surface::Tel);
+    case ScreenMode::Canvas:
+      t = TargetOfSurface(d, Surface::Md3);
+      t.origin = textPosition;
+      return t;
+    case ScreenMode::WebPage:
+      t.kind = DrawTarget::Kind::Page;
+      return t;
+    case ScreenMode::FullText:
+    case ScreenMode::NoPage:
+      break;
+  }
+  t.kind = DrawTarget::Kind::NoScreen;
+  return t;
+}
+
 }  // namespace kv

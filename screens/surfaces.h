@@ -3,8 +3,13 @@
 // live: "tel" the picture screen, "fnc" the command panel, "pan" the window
 // background, "md3" the mode-3 canvas. One table gives each its control (the
 // one clicked and shown), the picture drawn into (an off-screen buffer for
-// the picture screen and the panel) and its range of hotspot slots.
+// the picture screen and the panel) and its range of hotspot slots; and
+// one resolver gives every command that takes a surface keyword what the
+// keyword stands for in the current screen mode.
+#include <QPoint>
 #include <string_view>
+
+#include "engine/screen_mode.h"
 
 namespace kv {
 
@@ -30,5 +35,37 @@ Control& ControlOf(Display& d, Surface s);
 const Control& ControlOf(const Display& d, Surface s);
 // The picture drawn into: BufTela, BufFunc, Imp's picture, TelMod3's picture.
 Canvas& BufferOf(Display& d, Surface s);
+
+// What a surface keyword of a script stands for: a surface to draw on, the
+// web page, or nothing.
+struct DrawTarget {
+  enum class Kind {
+    None,      // the keyword names no surface
+    Picture,   // a surface to draw on
+    Page,      // the web page: a line of it instead of a picture
+    NoScreen,  // "tel" in a mode whose screen is neither a picture nor the page
+  };
+  Kind kind = Kind::None;
+  Surface surface = Surface::Tel;  // its control, its range of hotspots
+  Control* control = nullptr;      // Tela, TelCmd, Imp, or the canvas TelMod3
+  Canvas* canvas = nullptr;        // drawn into: BufTela, BufFunc, Imp's or TelMod3's picture
+  QPoint origin;                   // where a script's x and y count from
+
+  bool IsPage() const { return kind == Kind::Page; }
+  // A surface to draw on, or the page.
+  explicit operator bool() const { return kind == Kind::Picture || kind == Kind::Page; }
+};
+
+// A surface as a target, whatever the mode: its control, and the picture
+// drawn into (the buffer behind the picture screen and the panel).
+DrawTarget TargetOfSurface(Display& d, Surface s);
+// The target a keyword names in a screen mode. "fnc" is the command panel
+// and "pan" the window background in every mode. "tel" is the screen of the
+// mode: the picture screen in mode "1", the canvas in mode "3" with the
+// script's coordinates counted from the text position, the web page in
+// mode "2", and no screen in the others. Any other keyword names no target,
+// also "md3", which names the canvas's hotspots but nothing to draw on.
+DrawTarget ResolveDrawTarget(Display& d, std::string_view keyword, ScreenMode mode,
+                             QPoint textPosition = {});
 
 }  // namespace kv

@@ -23,7 +23,8 @@ class BrowserView {
   virtual QWidget* Widget() = 0;
   // The widget that receives the pointer and the keys.
   virtual QWidget* InputWidget() = 0;
-  // Stops what is loading and opens an address.
+  // Stops what is loading and opens an address: "about:blank", or a page
+  // file, whose folder is then the only one the view shows files of.
   virtual void Load(const QUrl& url) = 0;
   // Stops what is loading and shows an HTML text; addresses in it resolve
   // against `base`.
@@ -36,9 +37,12 @@ class BrowserView {
   virtual void Focus() = 0;
   virtual void RunJavaScript(const QString& js, std::function<void(const QVariant&)> done) = 0;
 
-  // Set by the page area. A link the game handles was followed: an address holding "Scp=", or an
-  // outside address ("http://", "https://") that was clicked. The view never
-  // loads these itself.
+  // Set by the page area. A link the game handles was followed: an address
+  // holding "Scp=" (clicked, or followed by the page's script once per
+  // page), or any other address the player clicked that is no page of the
+  // game folder (an outside address, "http://" or "https://", among them).
+  // The view never loads these itself. Addresses of the game folder come in
+  // their "file:///" form.
   std::function<void(const QString& address)> onLinkFollowed;
 };
 

@@ -27,9 +27,7 @@ class Window : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    // What game load gives the picture screen and its buffer.
-    g.d.Tela.pic.SetSize(670, 280);
-    g.d.BufTela.SetSize(670, 280);
+    SizeSurfaces(kWhite);
     AppServices replace;
     replace.desktop = &rec;
     replace.audio = &rec;
@@ -222,7 +220,7 @@ TEST_F(Window, EnterInTheCommandLineRunsTheCommandsScript) {
   Type(input, "abrir a porta");
   Key(input, Qt::Key_Return, "\r");
   EXPECT_TRUE(g.reportedErrors.empty());
-  EXPECT_EQ(g.s.mode, "3");
+  EXPECT_EQ(g.s.mode, ScreenMode::Canvas);
   EXPECT_TRUE(Seen("Tela3"));
   EXPECT_EQ(static_cast<QLineEdit*>(input)->text(), "");
 }
@@ -332,8 +330,15 @@ TEST_F(Window, TypedLettersArePaintedWithoutHandlingEvents) {
 // moves as the widgets go, and nothing of the window that is gone already
 // may be reached on the way (the sanitizer build checks the memory).
 TEST_F(Window, DestroyedWithTheFocusInEachMode) {
-  for (const char* mode : {"0", "1", "2", "3"}) {
-    SCOPED_TRACE(mode);
+  const struct {
+    const char* line;
+    const char* focus;  // the widget that takes the keyboard in the mode
+  } cases[] = {{"setmode= 0", "Input"},
+               {"setmode= 1", "Input"},
+               {"setmode= 2", "WebB"},
+               {"setmode= 3", "Sbox2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
     if (!app) {
       AppServices replace;
       replace.desktop = &rec;
@@ -341,11 +346,9 @@ TEST_F(Window, DestroyedWithTheFocusInEachMode) {
       app = std::make_unique<GameApp>(g, replace);
       window = &app->window;
     }
-    Run({std::string("setmode= ") + mode});
+    Run({c.line});
     ShowAndActivate();
-    QWidget* focus = W(std::string(mode) == "3"   ? "Sbox2"
-                       : std::string(mode) == "2" ? "WebB"
-                                                  : "Input");
+    QWidget* focus = W(c.focus);
     focus->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(window->isAncestorOf(QApplication::focusWidget()));

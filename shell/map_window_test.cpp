@@ -22,7 +22,7 @@ class MapWindow : public GameTest {
     GameTest::SetUp();
     UseTraceCommand();
     g.s.gameName = "teste";
-    g.s.mode = "1";
+    g.s.mode = ScreenMode::Picture;
     SizeSurfaces(0xFF0000FF);
     g.d.Abok0.activePage = kPageDefault;
     g.d.Abok1.activePage = kPage1;

@@ -13,7 +13,11 @@ void OpenWithSystem(const std::string& target, const std::string& params) {
   const QString t = ToQt(target);
   if (t.isEmpty()) return;
   if (t.contains("://")) {
-    QDesktopServices::openUrl(QUrl(t));
+    // Of the addresses only web pages are opened: for any other scheme the
+    // desktop would start whatever program it keeps for it.
+    const QUrl url(t);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == "http" || scheme == "https")) QDesktopServices::openUrl(url);
     return;
   }
   QFileInfo file(t);

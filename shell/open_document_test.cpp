@@ -1,13 +1,16 @@
-// Programs given to the system start directly with their arguments.
+// Programs given to the system start directly with their arguments; of the
+// addresses, only web pages go to the desktop's handlers.
 #include "shell/open_document.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QUrl>
 
 #include "engine/linefile.h"
+#include "engine/scratch_folder.h"
 
 namespace kv {
 namespace {
@@ -24,8 +27,8 @@ std::string WaitForFile(const std::string& path) {
 }
 
 TEST(OpenWithSystem, StartsAProgramWithItsArgumentsAndNoShell) {
-  QTemporaryDir dir;
-  const std::string folder = dir.path().toStdString() + "/";
+  testing::ScratchFolder dir;
+  const std::string& folder = dir.path();
   // The program writes each argument on a line of its own.
   SaveBytes(folder + "novaxe",
             "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n"
@@ -54,5 +57,34 @@ TEST(OpenWithSystem, StartsAProgramWithItsArgumentsAndNoShell) {
   EXPECT_FALSE(FileExists(folder + "x"));
 }
 
+// Stands in for the desktop's handlers of every scheme the test gives.
+class Handlers : public QObject {
+  Q_OBJECT
+ public:
+  explicit Handlers(const QStringList& schemes) : schemes_(schemes) {
+    for (const QString& s : schemes_) QDesktopServices::setUrlHandler(s, this, "Open");
+  }
+  ~Handlers() override {
+    for (const QString& s : schemes_) QDesktopServices::unsetUrlHandler(s);
+  }
+  Q_INVOKABLE void Open(const QUrl& url) { opened.push_back(url.toString().toStdString()); }
+  std::vector<std::string> opened;
+
+ private:
+  QStringList schemes_;
+};
+
+TEST(OpenWithSystem, OnlyWebAddressesReachTheDesktop) {
+  Handlers desktop({"http", "https", "file", "ssh", "mailto"});
+  for (const char* target :
+       {"https://exemplo.test/farol", "HTTP://exemplo.test/", "file:///etc/passwd?http://x",
+        "ssh://host/http://x", "mailto:autor@exemplo.test?http://x"})
+    OpenWithSystem(target, "");
+  EXPECT_EQ(desktop.opened,
+            (std::vector<std::string>{"https://exemplo.test/farol", "http://exemplo.test/"}));
+}
+
 }  // namespace
 }  // namespace kv
+
+#include "open_document_test.moc"

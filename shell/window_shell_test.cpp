@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <cstdlib>
 

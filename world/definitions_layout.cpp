@@ -4,6 +4,8 @@
 #include "screens/colours.h"
 #include "screens/limits.h"
 #include "world/game.h"
+#include "world/pictures.h"
+#include "world/webpage.h"
 
 namespace kv {
 
@@ -34,23 +36,87 @@ void FillCanvas(Canvas& c, int w, int h, QRgb background, const FontSpec& font) 
 
 namespace {
 
-QRgb Background(const Game& g) { return ColourFromText(g.s.text.background); }
-QRgb TextColour(const Game& g) { return ColourFromText(g.s.text.textColour); }
+QRgb Background(const Game& g) { return BackgroundColour(g.s.text); }
 
 // The script-text font of the text settings, plain, in the text colour.
-FontSpec MessageFont(const Game& g) {
-  return FontSpec{g.s.text.fontName, g.s.text.fontSize, TextColour(g), false, false, false};
-}
-
-// The styles of the text settings that are on are added to a font; the ones
-// that are off leave it as it was.
-void AddTextStyles(const Game& g, FontSpec& f) {
-  if (g.s.text.bold) f.bold = true;
-  if (g.s.text.italic) f.italic = true;
-  if (g.s.text.underline) f.underline = true;
-}
+FontSpec MessageFont(const Game& g) { return PlainTextFont(g.s.text, TextColour(g.s.text)); }
 
 }  // namespace
+
+void LayOutGame(Game& g, const std::string& file) {
+  Display& d = g.d;
+  GameSession& s = g.s;
+  const DefsReader r{s, file};
+
+  // The whole game area; the window and its background follow it.
+  d.Abok0.width = r.Num(def::AreaWidth);
+  d.Abok0.height = r.Num(def::AreaHeight);
+  d.Imp.left = d.Imp.top = 0;
+  d.Imp.width = d.Abok0.width;
+  d.Imp.height = d.Abok0.height;
+  d.TelAber.enabled = true;
+  d.Imp.pic.MakeOpaqueFormat();
+
+  // The text settings' font and the command table.
+  s.text.fontName = r.Text(def::FontName);
+  s.text.fontSize = ClampFontPoints(r.Num(def::FontSize));
+  s.commandTable = r.Text(def::CommandTable);
+  SetTextStyles(s.text, r.Text(def::TextStyle));
+
+  // The text settings' colours, shared by every page.
+  const QRgb background = r.Colour(def::Background);
+  r.Colour(def::TextColour);
+  s.text.background = r.Text(def::Background);
+  s.text.textColour = r.Text(def::TextColour);
+  s.text.linkColour = r.Text(def::LinkColour);
+  s.text.visitedColour = r.Text(def::VisitedColour);
+
+  // The screen area.
+  d.Abok1.left = r.Num(def::ScreenLeft);
+  d.Abok1.top = r.Num(def::ScreenTop);
+  d.Abok1.width = r.Num(def::ScreenWidth);
+  d.Abok1.height = r.Num(def::ScreenHeight);
+  d.Abok1.colour = background;
+
+  // The screen mode of the game; its page comes first, then every page is
+  // laid out in turn and page "3" stays in front.
+  s.mode = ModeSetting::Read(r.Text(def::StartMode));
+  if (PageOfMode(s.mode) >= 0) d.Abok1.activePage = PageOfMode(s.mode);
+  d.Abok1.activePage = kPage0;
+  LayFullTextPage(g, r, LayoutFor::GameLoad);
+  d.Abok1.activePage = kPage1;
+  LayMessageBox(g, r, LayoutFor::GameLoad);
+  LayPictureScreen(g, r, LayoutFor::GameLoad);
+  d.Abok1.activePage = kPage2;
+  LayWebPage(g, r, LayoutFor::GameLoad);
+  d.Abok1.activePage = kPage3;
+  LayCanvas(g, r, LayoutFor::GameLoad);
+
+  // The map view.
+  d.Sbc1.width = r.Num(def::MapWidth);
+  d.Sbc1.height = r.Num(def::MapHeight);
+  d.Sbc1.barColour = background;
+
+  LayCommandLine(g, r, LayoutFor::GameLoad);
+  LayCommandPanel(g, r, LayoutFor::GameLoad);
+
+  // The exit button and its label.
+  d.btFim.left = r.Num(def::ExitLeft);
+  d.btFim.top = r.Num(def::ExitTop);
+  g.shell.exitPicture = r.Text(def::ExitPicture);
+  LoadPicture(g, "U-" + g.shell.exitPicture, d.btFim);
+  d.lbFim.left = d.btFim.left + d.btFim.width + 2;
+  d.lbFim.top = d.btFim.top + 3;
+  d.lbFim.font.name = r.Text(def::ExitFontName);
+  d.lbFim.font.size = r.Num(def::ExitFontSize);
+  d.lbFim.font.colour = r.Colour(def::ExitFontColour);
+  d.lbFim.text = r.Text(def::ExitCaption);
+  // The label takes the width of its caption.
+  Canvas measure;
+  measure.font = d.lbFim.font;
+  d.lbFim.width = measure.TextWidth(d.lbFim.text) + 2;
+  g.view()->Sync();
+}
 
 void LayFullTextPage(Game& g, const DefsReader& r, LayoutFor when) {
   Display& d = g.d;
@@ -86,11 +152,9 @@ void LayMessageBox(Game& g, const DefsReader& r, LayoutFor when) {
   if (run) {
     // Name, size and colour of the text settings; their styles, which the
     // run has just switched off, are added to what the box had.
-    d.Msg.font.name = g.s.text.fontName;
-    d.Msg.font.size = g.s.text.fontSize;
-    d.Msg.font.colour = TextColour(g);
+    TakeTextFont(d.Msg.font, g.s.text, TextColour(g.s.text));
     d.Msg.visible = r.On(def::MsgShown);
-    AddTextStyles(g, d.Msg.font);
+    AddTextStyles(g.s.text, d.Msg.font);
   } else {
     // The load gives the message font its style letters.
     d.Msg.font = MessageFont(g);
@@ -122,6 +186,87 @@ void LayPictureScreen(Game& g, const DefsReader& r, LayoutFor when) {
   d.BufTela.font = d.Msg.font;
 }
 
+void LayWebPage(Game& g, const DefsReader& r, LayoutFor when) {
+  Display& d = g.d;
+  switch (when) {
+    case LayoutFor::GameLoad: {
+      // The load shows an empty page and sizes the view for the area the
+      // definitions give mode "2"; the area itself keeps its size.
+      ShowEmptyPage(g, r.Text(def::Background));
+      const int width = r.Num(def::Mode2Width);
+      FitWebView(d, width, r.Num(def::Mode2Height));
+      return;
+    }
+    case LayoutFor::Run:
+      // A run sizes the area from the same lines and leaves the view alone.
+      d.Input.visible = false;
+      d.Abok1.width = r.Num(def::Mode2Width);
+      d.Abok1.height = r.Num(def::Mode2Height);
+      return;
+    case LayoutFor::ModeSwitch:
+      // The switch has sized the area as mode "2" shows it; the view follows.
+      FitWebView(d, d.Abok1.width, d.Abok1.height);
+      return;
+  }
+}
+
+void LayCanvas(Game& g, const DefsReader& r, LayoutFor when) {
+  Display& d = g.d;
+  TextState& ts = g.s.text;
+  Canvas& c = d.TelMod3.pic;
+  switch (when) {
+    case LayoutFor::GameLoad:
+      // The canvas is drawn on before any mode switch sizes it (the opening
+      // script runs in mode "3"): it starts at its frame's size, plain.
+      d.Sbox2.width = r.Num(def::Mode3Width);
+      d.Sbox2.height = r.Num(def::Mode3Height);
+      d.Sbox2.colour = Background(g);
+      d.Sbox2.barColour = Background(g);
+      PlaceCanvasFrame(d, d.Sbox2.width, d.Sbox2.height, kCanvasMarginOfRun);
+      FillCanvas(c, d.TelMod3.width, d.TelMod3.height, Background(g), MessageFont(g));
+      return;
+    case LayoutFor::Run:
+      // Only the frame: the picture keeps its size and content until the
+      // next switch to mode "3".
+      d.Input.visible = false;
+      d.Abok1.width = r.Num(def::Mode3Width);
+      d.Abok1.height = r.Num(def::Mode3Height);
+      PlaceCanvasFrame(d, r.Num(def::Mode3Width), r.Num(def::Mode3Height), kCanvasMarginOfRun);
+      TakeTextFont(c.font, ts, TextColour(ts));
+      c.brush = Background(g);
+      AddTextStyles(ts, c.font);
+      // A canvas that has no picture yet (play started in mode "3" without
+      // a switch) gets one of its frame's size in the background colour, so
+      // that the first run's drawing is not lost.
+      if (c.Empty()) {
+        c.SetSize(d.TelMod3.width, d.TelMod3.height);
+        c.FillAll();
+      }
+      break;
+    case LayoutFor::ModeSwitch:
+      // The switch sizes the canvas to the screen area and paints it anew,
+      // in the styles of the picture screen's buffer with those of the text
+      // settings laid over them.
+      d.Sbox2.colour = d.Abok1.colour;
+      d.Sbox2.width = d.Abok1.width;
+      d.Sbox2.height = d.Abok1.height;
+      PlaceCanvasFrame(d, d.Abok1.width, d.Abok1.height, kCanvasMarginOfSwitch);
+      c.SetSize(d.TelMod3.width, d.TelMod3.height);
+      c.brush = Background(g);
+      TakeTextFont(c.font, ts, TextColour(ts));
+      c.font.bold = d.BufTela.font.bold;
+      c.font.italic = d.BufTela.font.italic;
+      c.font.underline = d.BufTela.font.underline;
+      c.MakeOpaqueFormat();
+      c.FillAll();
+      OverlayStyles(c.font, TextStyles(ts));
+      d.focus = d.Sbox2.name;
+      break;
+  }
+  g.s.memo3.clear();
+  ts.x = ts.y = 0;
+}
+
 void LayCommandPanel(Game& g, const DefsReader& r, LayoutFor when) {
   Display& d = g.d;
   d.Abok2.left = r.Num(def::PanelLeft);
@@ -146,7 +291,7 @@ void LayCommandPanel(Game& g, const DefsReader& r, LayoutFor when) {
     cmd.font.name = r.Text(def::FontName);
     cmd.font.size = r.Num(def::FontSize);
     cmd.font.colour = r.Colour(def::TextColour);
-    AddTextStyles(g, cmd.font);
+    AddTextStyles(g.s.text, cmd.font);
     d.BufFunc.SetSize(d.Abok2.width, d.Abok2.height);
     d.BufFunc.brush = r.Colour(def::Background);
     d.BufFunc.FillRect(QRect(0, 0, d.TelCmd.width, d.TelCmd.height));
@@ -173,8 +318,36 @@ void LayCommandLine(Game& g, const DefsReader& r, LayoutFor when, bool fullTextP
   // A run empties the line, shows it by its flag only in modes "0" and "1",
   // and adds the style of the page it laid out instead of the line's own.
   in.text.clear();
-  if (g.s.mode == "0" || g.s.mode == "1") in.visible = r.On(def::InputShown);
+  if (g.s.mode == ScreenMode::FullText || g.s.mode == ScreenMode::Picture)
+    in.visible = r.On(def::InputShown);
   AddStyleLetters(in.font, r.Text(fullTextPage ? def::PageStyle : def::TextStyle));
+}
+
+void LayModeScreenArea(Game& g, const DefsReader& r) {
+  Display& d = g.d;
+  switch (g.s.mode) {
+    case ScreenMode::FullText:
+      d.Input.visible = r.On(def::InputShown);
+      d.Abok1.height = r.Num(def::ScreenHeight);
+      return;
+    case ScreenMode::Picture:
+      d.Msg.visible = r.On(def::MsgShown);
+      d.Input.visible = r.On(def::InputShown);
+      d.Abok1.height = r.Num(def::ScreenHeight);
+      return;
+    case ScreenMode::WebPage:
+      d.Input.visible = false;
+      d.Abok1.width = r.Num(def::ScreenWidth);
+      // The area reaches down to the bottom edge of the hidden command line.
+      d.Abok1.height = r.Num(def::InputTop) + r.Num(def::InputHeight) - d.Abok1.top;
+      return;
+    case ScreenMode::Canvas:
+      d.Abok1.width = r.Num(def::Mode3Width);
+      d.Abok1.height = r.Num(def::Mode3Height);
+      return;
+    case ScreenMode::NoPage:
+      return;
+  }
 }
 
 void PlaceCanvasFrame(Display& d, int areaWidth, int areaHeight, int margin) {

@@ -29,21 +29,35 @@ Game::Game()
       audio_(&gNoAudio),
       timers_(&gNoTimers),
       http_(&gNoHttp) {
-  // Each part of the world adds its table of command words. A word that a
-  // later table names again takes that table's handler ("reset" here).
-  RegisterObjectCommands(dispatch);
-  RegisterTextCommands(dispatch);
-  RegisterScreenModeCommands(dispatch);
-  RegisterLayoutCommands(dispatch);
-  RegisterPictureCommands(dispatch);
-  RegisterLinkCommands(dispatch);
-  RegisterMapCommands(dispatch);
-  RegisterRainCommands(dispatch);
-  RegisterSoundCommands(dispatch);
-  RegisterOnlineCommands(dispatch);
+  RegisterWorldCommands(dispatch);
   // The program's own keys, a table per topic.
   RegisterUndoKeys(keys);
   RegisterHistoryKeys(keys);
+}
+
+void RegisterWorldCommands(Dispatch& d) {
+  // Each part of the world adds its table of command words; a word of the
+  // engine's that the world does more with says so in its row ("reset").
+  RegisterObjectCommands(d);
+  RegisterTextCommands(d);
+  RegisterScreenModeCommands(d);
+  RegisterLayoutCommands(d);
+  RegisterPictureCommands(d);
+  RegisterLinkCommands(d);
+  RegisterMapCommands(d);
+  RegisterRainCommands(d);
+  RegisterSoundCommands(d);
+  RegisterOnlineCommands(d);
+}
+
+const Dispatch& GameCommands() {
+  static const Dispatch words = [] {
+    Dispatch d;
+    RegisterEngineCommands(d);
+    RegisterWorldCommands(d);
+    return d;
+  }();
+  return words;
 }
 
 Game::~Game() = default;
@@ -111,20 +125,28 @@ void Game::PrepareScreens() { kv::PrepareScreens(*this); }
 
 void Game::FinishRunScreens() {
   DrawOverlay(*this);
-  if (s.mode == "1") ShowPictureScreen(*this);
+  if (s.mode == ScreenMode::Picture) ShowPictureScreen(*this);
   ShowCommandPanel(*this);
 }
 
 void Game::FinishRunAfterSave() {
   DeliverPendingEvents();
-  if ((s.mode == "0" || s.mode == "1") && d.Shown(d.Input)) d.focus = "Input";
+  const ScreenMode mode = s.mode;
+  if ((mode == ScreenMode::FullText || mode == ScreenMode::Picture) && d.Shown(d.Input))
+    d.focus = "Input";
   if (d.Abok1.activePage == kPageMapa) RestoreMapView(*this);
-  if (s.mode == "3") ShowCanvas(*this);
-  if (s.mode == "2" && !s.webTxt.empty()) FinishPage(*this);
+  if (mode == ScreenMode::Canvas) ShowCanvas(*this);
+  if (mode == ScreenMode::WebPage) FinishPage(*this);
   view_->Sync();
 }
 
 void Game::WriteText(const std::string& text) { kv::WriteText(*this, text); }
+
+std::string_view Game::ControlCodeText(char code) const {
+  if (s.mode == ScreenMode::WebPage)
+    if (const char* page = PageControlCode(code)) return page;
+  return Engine::ControlCodeText(code);
+}
 
 void Game::FetchFile(const std::string& name) { kv::FetchFile(*this, name); }
 

@@ -17,6 +17,7 @@
 #include "world/services.h"
 #include "world/session_record.h"
 #include "world/undo.h"
+#include "world/webpage.h"
 #include "world/window_frame.h"
 
 namespace kv {
@@ -53,6 +54,9 @@ class Game : public Engine {
   // The server's file list and the version file of the last check.
   OnlineState online;
 
+  // The web page a run builds in mode "2" (world/webpage.h).
+  WebPage web;
+
   // Typing pauses are skipped when false (headless player without --typing).
   bool typingPauses = true;
 
@@ -84,6 +88,7 @@ class Game : public Engine {
   void FinishRunScreens() override;
   void FinishRunAfterSave() override;
   void WriteText(const std::string& text) override;
+  std::string_view ControlCodeText(char code) const override;
   void FetchFile(const std::string& name) override;
   void AddFilesOfSave(std::vector<SaveFile>& set) override;
   void FilesOfSaveDone(bool written) override;
@@ -101,5 +106,11 @@ class Game : public Engine {
 
 // The game behind a command handler's call.
 inline Game& G(Call& c) { return static_cast<Game&>(c.engine); }
+
+// The world's tables of command words, registered after the engine's.
+void RegisterWorldCommands(Dispatch& d);
+// Every command word of the game as a game registers them: the catalogue
+// that authors' tools (lint, the word list) read.
+const Dispatch& GameCommands();
 
 }  // namespace kv

@@ -14,6 +14,7 @@
 #include "engine/defaults.h"
 #include "engine/linefile.h"
 #include "engine/test_engine.h"
+#include "screens/test_surfaces.h"
 #include "world/game.h"
 
 namespace kv {
@@ -22,7 +23,8 @@ namespace kv {
 // sees which lines of a run were reached.
 inline Lines gTrace;
 inline void Trace(Call& c) { gTrace.push_back(c.A(1)); }
-inline const Command kTraceCommands[] = {{"trace=", Trace}};
+inline const Command kTraceCommands[] = {
+    {"trace=", Trace, {Arg::Text("text")}, "Adds the text to the test's trace."}};
 
 // Records what the game asks of its window, desktop and sound system.
 class RecordingServices : public View, public Desktop, public Audio {
@@ -121,21 +123,9 @@ class GameTest : public ::testing::Test {
   void RunScript(const std::string& name) {
     g.Act([this, name] { g.RunScript(name); });
   }
-  // The picture screen, panel, background and canvas pictures at the sizes
-  // the game load gives them with the built-in definitions, filled.
-  void SizeSurfaces(QRgb fill) {
-    Display& d = g.d;
-    d.Tela.pic.SetSize(670, 280);
-    d.BufTela.SetSize(670, 280);
-    d.BufFunc.SetSize(180, 300);
-    d.Imp.pic.SetSize(900, 420);
-    d.TelMod3.pic.SetSize(650, 390);
-    d.TelMod3.height = 390;
-    for (Canvas* c : {&d.Tela.pic, &d.BufTela, &d.BufFunc, &d.Imp.pic, &d.TelMod3.pic}) {
-      c->brush = fill;
-      c->FillAll();
-    }
-  }
+  // Every surface's picture at its control's size, filled
+  // (screens/test_surfaces.h).
+  void SizeSurfaces(QRgb fill) { testing::SizeSurfaces(g.d, fill); }
 
   testing::ScratchFolder dir;
   Game g;

@@ -35,102 +35,6 @@ namespace {
 // Lines the engine reads (up to the online options at 106).
 constexpr int kDefsLinesRead = 107;
 
-void ApplyLayout(Game& g, const std::string& file) {
-  Display& d = g.d;
-  GameSession& s = g.s;
-  const DefsReader r{s, file};
-
-  // a: the whole game area; the window and its background follow it.
-  d.Abok0.width = r.Num(def::AreaWidth);
-  d.Abok0.height = r.Num(def::AreaHeight);
-  d.Imp.left = d.Imp.top = 0;
-  d.Imp.width = d.Abok0.width;
-  d.Imp.height = d.Abok0.height;
-  d.TelAber.enabled = true;
-  d.Imp.pic.MakeOpaqueFormat();
-
-  // b: the message font and the command table.
-  s.text.fontName = r.Text(def::FontName);
-  s.text.fontSize = ClampFontPoints(r.Num(def::FontSize));
-  s.commandTable = r.Text(def::CommandTable);
-  const std::string& style = r.Text(def::TextStyle);
-  s.text.bold = style.size() > 0 && style[0] == 'B';
-  s.text.italic = style.size() > 1 && style[1] == 'I';
-  s.text.underline = style.size() > 2 && style[2] == 'U';
-
-  // c: the shared colours.
-  const QRgb background = r.Colour(def::Background);
-  r.Colour(def::TextColour);
-  s.text.background = r.Text(def::Background);
-  s.text.textColour = r.Text(def::TextColour);
-  s.text.linkColour = r.Text(def::LinkColour);
-  s.text.visitedColour = r.Text(def::VisitedColour);
-
-  // d: the screen area.
-  d.Abok1.left = r.Num(def::ScreenLeft);
-  d.Abok1.top = r.Num(def::ScreenTop);
-  d.Abok1.width = r.Num(def::ScreenWidth);
-  d.Abok1.height = r.Num(def::ScreenHeight);
-  d.Abok1.colour = background;
-
-  // e: the screen mode of the game; its page comes first, then every page
-  // is laid out in turn and page "3" stays in front.
-  s.mode = r.Text(def::StartMode);
-  if (PageOfMode(s.mode) >= 0) d.Abok1.activePage = PageOfMode(s.mode);
-
-  // f, g, h: the full-text page, the message box, the picture screen.
-  d.Abok1.activePage = kPage0;
-  LayFullTextPage(g, r, LayoutFor::GameLoad);
-  d.Abok1.activePage = kPage1;
-  LayMessageBox(g, r, LayoutFor::GameLoad);
-  LayPictureScreen(g, r, LayoutFor::GameLoad);
-
-  // i, j: the web page.
-  d.Abok1.activePage = kPage2;
-  ShowEmptyPage(g, r.Text(def::Background));
-  const int webWidth = r.Num(def::Mode2Width);
-  FitWebView(d, webWidth, r.Num(def::Mode2Height));
-
-  // k: the canvas.
-  d.Abok1.activePage = kPage3;
-  d.Sbox2.width = r.Num(def::Mode3Width);
-  d.Sbox2.height = r.Num(def::Mode3Height);
-  d.Sbox2.colour = background;
-  d.Sbox2.barColour = background;
-  PlaceCanvasFrame(d, d.Sbox2.width, d.Sbox2.height, kCanvasMarginOfRun);
-  // The canvas is drawn on before any mode switch sizes it (the opening
-  // script runs in mode "3"): it starts at its frame's size.
-  FillCanvas(d.TelMod3.pic, d.TelMod3.width, d.TelMod3.height, background,
-             FontSpec{s.text.fontName, s.text.fontSize, ColourFromText(s.text.textColour), false,
-                      false, false});
-
-  // l: the map view.
-  d.Sbc1.width = r.Num(def::MapWidth);
-  d.Sbc1.height = r.Num(def::MapHeight);
-  d.Sbc1.barColour = background;
-
-  // m, n: the command line and the command panel.
-  LayCommandLine(g, r, LayoutFor::GameLoad);
-  LayCommandPanel(g, r, LayoutFor::GameLoad);
-
-  // o: the exit button and its label.
-  d.btFim.left = r.Num(def::ExitLeft);
-  d.btFim.top = r.Num(def::ExitTop);
-  g.shell.exitPicture = r.Text(def::ExitPicture);
-  LoadPicture(g, "U-" + g.shell.exitPicture, d.btFim);
-  d.lbFim.left = d.btFim.left + d.btFim.width + 2;
-  d.lbFim.top = d.btFim.top + 3;
-  d.lbFim.font.name = r.Text(def::ExitFontName);
-  d.lbFim.font.size = r.Num(def::ExitFontSize);
-  d.lbFim.font.colour = r.Colour(def::ExitFontColour);
-  d.lbFim.text = r.Text(def::ExitCaption);
-  // The label takes the width of its caption.
-  Canvas measure;
-  measure.font = d.lbFim.font;
-  d.lbFim.width = measure.TextWidth(d.lbFim.text) + 2;
-  g.view()->Sync();
-}
-
 // The exit save: the start-up definitions and the game's files as one set.
 // When the game's part cannot be written (a full disk, a refused game
 // name), the start-up definitions are still saved on their own.
@@ -154,7 +58,7 @@ void FormCreate(Game& g, const std::string& programFile) {
   GameSession& s = g.s;
   Display& d = g.d;
 
-  // 1. Folder and names.
+  // Folder and names.
   g.SetProgramPath(programFile);
   // Before any file is read: the last save completed or rolled back.
   StartSaves(s.gameFolder);
@@ -167,14 +71,14 @@ void FormCreate(Game& g, const std::string& programFile) {
   LoadHistory(g);
   OpenRecord(g);
 
-  // 2. Engine variables before any definitions are read.
+  // Engine variables before any definitions are read.
   s.registerCount = 250;
-  s.mode = "1";
+  s.mode = ScreenMode::Picture;
   d.Abok1.activePage = kPage1;
   s.scriptName = s.iniScp = s.retScp = "start";
   s.typingDelay = 7;
 
-  // 3, 4. The definitions; a missing or short file still gives a usable
+  // The definitions; a missing or short file still gives a usable
   // program (built-in lines, empty lines beyond its end) and says so.
   const std::string iniPath = s.ProgramPath(s.programName + ".ini");
   const bool iniExists = FileExists(iniPath);
@@ -195,7 +99,7 @@ void FormCreate(Game& g, const std::string& programFile) {
   }
   if (static_cast<int>(s.defs.size()) < kDefsLinesRead) s.defs.resize(kDefsLinesRead);
 
-  // 5. The tables.
+  // The tables.
   s.script.clear();
   g.DebugLog("Script criado com sucesso");
   s.objx.clear();
@@ -205,16 +109,16 @@ void FormCreate(Game& g, const std::string& programFile) {
   s.objs.clear();
   s.regs = BuiltinRegs();
   g.DebugLog("Regs criado com sucesso");
-  s.webTxt.clear();
+  g.web.lines.clear();
   g.DebugLog("WebTxt criado com sucesso");
 
-  // 6. The exit button's picture and the opening screen.
+  // The exit button's picture and the opening screen.
   g.shell.exitPicture = "bot1.bmp";
   LoadPicture(g, "U-" + g.shell.exitPicture, d.btFim);
   LoadDesignPictures(g);
   d.Abok0.activePage = kPageAbertura;
 
-  // 7. The work bitmaps, empty until something sizes them.
+  // The work bitmaps, empty until something sizes them.
   struct {
     Canvas& c;
     const char* line;
@@ -227,13 +131,13 @@ void FormCreate(Game& g, const std::string& programFile) {
     g.DebugLog(b.line);
   }
 
-  // 8. The overlay picture's position.
+  // The overlay picture's position.
   g.hudX = g.hudY = 0;
 
-  // 9. The generator of "reg?".
+  // The generator of "reg?".
   g.SeedRandom(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
 
-  // 10 to 12. The online options, the server's file list (the window shows
+  // The online options, the server's file list (the window shows
   // itself meanwhile) and, with "Download completo", every listed file.
   StartOnline(g);
 }
@@ -246,7 +150,7 @@ void RunOpeningScript(Game& g) {
   g.undo.stepDue = false;
   NoteOpeningRun(g);
   g.s.scriptName = "abertura";
-  g.s.mode = "3";
+  g.s.mode = ScreenMode::Canvas;
   g.d.Abok1.activePage = kPage3;
   g.RunScript("abertura");
 }
@@ -274,8 +178,8 @@ void ForgetPlay(Game& g) {
   s.exits = {};
   s.clickAnywhereScript.clear();
   s.text = TextState();
-  for (Lines* t : {&s.webTxt, &s.memo3, &s.objtsClk}) t->clear();
-  s.closingTags.clear();
+  for (Lines* t : {&s.memo3, &s.objtsClk}) t->clear();
+  g.web = WebPage();
   for (Control* c : {&d.Msg, &d.MsgMd0, &d.Input}) c->text.clear();
   for (Control* c : {&d.MapJog, &d.Hud}) c->pic = Canvas();
   // The background as the program's start loads it, without what the
@@ -323,7 +227,7 @@ void LoadGame(Game& g, const std::string& name, Engine::Fetch fetch) {
 
   g.d.Abok0.activePage = kPageDefault;
   g.ReadVariablesFromDefs(g.GameFile(name + ".ini"));
-  ApplyLayout(g, g.GameFile(name + ".ini"));
+  LayOutGame(g, g.GameFile(name + ".ini"));
 
   ClearHotspots(g);
   g.hot.offsetX = g.hot.offsetY = 0;
@@ -357,7 +261,7 @@ void FormDestroy(Game& g) {
   SaveHistory(g);
   RecordQuit(g);
 
-  for (Lines* t : {&s.defs, &s.webTxt, &s.regs, &s.objx, &s.objtsClk}) t->clear();
+  for (Lines* t : {&s.defs, &g.web.lines, &s.regs, &s.objx, &s.objtsClk}) t->clear();
   s.script.clear();
   for (Canvas* c : {&d.Msk1, &d.Msk2, &d.BfDst, &d.BfChv, &d.BufTela, &d.BufFunc}) c->Clear();
   g.DebugLog("Componentes liberados com sucesso");

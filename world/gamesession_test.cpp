@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdlib>
 
 #include "engine/defaults.h"
@@ -143,7 +142,7 @@ TEST_F(GameFolder, LoadGameLaysOutTheWindowFromTheBuiltInDefinitions) {
   EXPECT_EQ(d.Abok1.colour, 0xFF219439u);
   EXPECT_EQ(d.Input.colour, 0xFF1D8131u);
   // Mode "1" from line 26; page "3" ends in front.
-  EXPECT_EQ(g.s.mode, "1");
+  EXPECT_EQ(g.s.mode, ScreenMode::Picture);
   EXPECT_EQ(d.Abok1.activePage, kPage3);
   EXPECT_EQ(d.Abok0.activePage, kPageDefault);
   EXPECT_EQ(g.s.regs, BuiltinRegs());
@@ -217,7 +216,7 @@ TEST_F(GameFolder, PlayStartsOnceAndRunsTheOpeningScriptInModeThree) {
   Start();
   Play();
   ASSERT_TRUE(g.reportedErrors.empty()) << g.reportedErrors[0];
-  EXPECT_EQ(g.s.mode, "3");
+  EXPECT_EQ(g.s.mode, ScreenMode::Canvas);
   EXPECT_EQ(g.s.scriptName, "abertura");
   EXPECT_EQ(g.s.regs[1], "aberto");
   EXPECT_FALSE(g.d.windowShaped);  // line 93 keeps the window rectangular

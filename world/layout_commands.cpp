@@ -30,6 +30,16 @@ void ApplyVisibility(const std::string& onOff, Control& c) {
     c.visible = false;
 }
 
+// Four arguments from `first` on: font name, size, colour and style
+// letters (made plain first). An empty one leaves its part of the font
+// alone.
+void ApplyFontArguments(const Call& c, int first, FontSpec& f) {
+  if (!c.Empty(first)) f.name = c.A(first);
+  if (!c.Empty(first + 1)) f.size = FontPointsInt(c, first + 1);
+  if (!c.Empty(first + 2)) f.colour = ColourArg(c, first + 2);
+  if (!c.Empty(first + 3)) ApplyStyleLetters(f, c.A(first + 3));
+}
+
 // The shared argument list of "defmsg=" and its family: 1 on/off, 2 top,
 // 3 left, 4 width, 5 height, 6 font name, 7 font size, 8 colour, 9 style.
 // Empty arguments leave their property alone.
@@ -60,30 +70,39 @@ void ApplyLayout(Call& c, const LayoutTarget& t, void (*afterFont)(Game&) = null
     t.frame.height = h;
     if (t.alsoSize) t.alsoSize->SetSize(t.alsoSize->Width(), t.frame.height);
   }
-  if (!c.Empty(6)) t.font.name = c.A(6);
-  if (!c.Empty(7)) t.font.size = FontPointsInt(c, 7);
-  if (!c.Empty(8)) t.font.colour = ColourFromText(c.A(8));
-  if (!c.Empty(9)) ApplyStyleLetters(t.font, c.A(9));
+  ApplyFontArguments(c, 6, t.font);
   if (afterFont) afterFont(g);
   if (!t.visibilityFirst) ApplyVisibility(c.A(1), t.frame);
 }
 
+// "setfoco=": the window takes the focus and comes to the front, then the
+// target named takes the focus or comes to the front of its siblings. A
+// hidden surface does not take the focus; any other target does nothing
+// more.
+void FocusIfShown(Game& g, const Control& c) {
+  if (g.d.Shown(c)) g.d.focus = c.name;
+}
+
+struct FocusTarget {
+  const char* keyword;
+  void (*apply)(Game& g);
+};
+const FocusTarget kFocusTargets[] = {
+    {"web", [](Game& g) { FocusPage(g); }},
+    {"inp", [](Game& g) { FocusIfShown(g, g.d.Input); }},
+    {"fnc", [](Game& g) { BringToFront(g.d, g.d.Abok2); }},
+    {"vsr", [](Game& g) { BringToFront(g.d, g.d.Abok1); }},
+    {"msg",
+     [](Game& g) {
+       if (g.s.mode == ScreenMode::FullText) FocusIfShown(g, g.d.MsgMd0);
+     }},
+};
+
 void SetFoco(Call& c) {
   Game& g = G(c);
-  Display& d = g.d;
   g.view()->ActivateWindow();
-  const std::string& target = c.A(1);
-  if (target == "web") {
-    FocusPage(g);
-  } else if (target == "inp") {
-    if (d.Shown(d.Input)) d.focus = d.Input.name;
-  } else if (target == "fnc") {
-    BringToFront(d, d.Abok2);
-  } else if (target == "vsr") {
-    BringToFront(d, d.Abok1);
-  } else if (target == "msg") {
-    if (g.s.mode == "0" && d.Shown(d.MsgMd0)) d.focus = d.MsgMd0.name;
-  }
+  for (const FocusTarget& t : kFocusTargets)
+    if (c.A(1) == t.keyword) return t.apply(g);
 }
 
 void LoadPainel(Call& c) {
@@ -115,11 +134,7 @@ void DefPainel(Call& c) {
     d.Abok0.width = d.Tela.width = v;
   }
   if (!c.Empty(4)) d.Abok0.height = d.Tela.height = CoordInt(c, 4);
-  FontSpec& f = d.Tela.pic.font;
-  if (!c.Empty(5)) f.name = c.A(5);
-  if (!c.Empty(6)) f.size = FontPointsInt(c, 6);
-  if (!c.Empty(7)) f.colour = ColourFromText(c.A(7));
-  if (!c.Empty(8)) ApplyStyleLetters(f, c.A(8));
+  ApplyFontArguments(c, 5, d.Tela.pic.font);
   // Defs line 14 names the background picture taken as already shown.
   if (c.A(1) == g.s.Def(def::PanelShown)) return;
   d.Imp.pic.Clear();
@@ -152,7 +167,7 @@ void DefInput(Call& c) {
 void DefVisor(Call& c) {
   Game& g = G(c);
   ApplyLayout(c, {g.d.Abok1, g.d.Abok1.font, true});
-  if (g.s.mode == "2") ShowEmptyPage(g, g.s.text.background);
+  if (g.s.mode == ScreenMode::WebPage) ShowEmptyPage(g, g.s.text.background);
 }
 
 void DefWeb(Call& c) {
@@ -181,8 +196,8 @@ void BarraTop(Call& c) {
   g.DeliverPendingEvents();
 }
 
-void TelaCorFnd(Call& c) { G(c).d.BufTela.brush = ColourFromText(c.A(1)); }
-void TelaCorTxt(Call& c) { G(c).d.BufTela.font.colour = ColourFromText(c.A(1)); }
+void TelaCorFnd(Call& c) { G(c).d.BufTela.brush = ColourArg(c, 1); }
+void TelaCorTxt(Call& c) { G(c).d.BufTela.font.colour = ColourArg(c, 1); }
 void TelaFntNome(Call& c) { G(c).d.BufTela.font.name = c.A(1); }
 void TelaFntAlt(Call& c) { G(c).d.BufTela.font.size = FontPointsInt(c, 1); }
 
@@ -196,13 +211,72 @@ void Altura(Call& c) {
   if (!pic.Empty()) pic.SetSize(pic.Width(), d.TelMod3.height);
 }
 
+// The arguments that "defmsg=" and its family share.
+const Shape kLayoutShape = {Arg::Keyword("show", "on|off").Optional(),
+                            Arg::Number("top").Optional(),
+                            Arg::Number("left").Optional(),
+                            Arg::Number("width").Optional(),
+                            Arg::Number("height").Optional(),
+                            Arg::Text("font").Optional(),
+                            Arg::Number("size").Optional(),
+                            Arg::Colour("colour").Optional(),
+                            Arg::Text("style").Optional()};
+
 const Command kLayoutCommands[] = {
-    {"setfoco=", SetFoco},       {"loadpainel=", LoadPainel},   {"ldpan=", LoadPainel},
-    {"defpainel=", DefPainel},   {"defmsg=", DefMsg},           {"deffnc=", DefFnc},
-    {"deftela=", DefTela},       {"definput=", DefInput},       {"defvisor=", DefVisor},
-    {"defweb=", DefWeb},         {"barratop", BarraTop},        {"telacorfnd=", TelaCorFnd},
-    {"telacortxt=", TelaCorTxt}, {"telafntnome=", TelaFntNome}, {"telafntalt=", TelaFntAlt},
-    {"altura=", Altura},
+    {"setfoco=",
+     SetFoco,
+     {Arg::Keyword("target", "web|inp|fnc|vsr|msg")},
+     "Gives the keyboard focus to the web page (web), the command line (inp) or the full-text "
+     "page (msg), or brings the command panel (fnc) or the screen area (vsr) to the front."},
+    {"loadpainel=",
+     LoadPainel,
+     {Arg::Picture("picture")},
+     "A new window background picture; the window takes its shape."},
+    {"ldpan=", LoadPainel, {Arg::Picture("picture")}, "The same as loadpainel=."},
+    {"defpainel=",
+     DefPainel,
+     {Arg::PanelPicture("picture").Optional(), Arg::Number("top").Optional().Also("on"),
+      Arg::Number("left").Optional(), Arg::Number("height").Optional(),
+      Arg::Text("font").Optional(), Arg::Number("size").Optional(),
+      Arg::Colour("colour").Optional(), Arg::Text("style").Optional()},
+     "The window background picture (\"on\" as argument 2 shapes the window to it) and the "
+     "place, size and font of the picture screen."},
+    {"defmsg=", DefMsg, kLayoutShape,
+     "Shows or hides, moves, sizes and gives a font to the message box; empty arguments leave "
+     "their property alone."},
+    {"deffnc=", DefFnc, kLayoutShape, "The same as defmsg=, for the command panel."},
+    {"deftela=", DefTela, kLayoutShape, "The same as defmsg=, for the picture screen."},
+    {"definput=", DefInput, kLayoutShape, "The same as defmsg=, for the command line."},
+    {"defvisor=", DefVisor, kLayoutShape, "The same as defmsg=, for the screen area."},
+    {"defweb=",
+     DefWeb,
+     {Arg::Number("width").Optional(), Arg::Number("height").Optional(),
+      Arg::Text("colour").Optional("background colour")},
+     "The size of the screen area for the web page, and an empty page in the colour."},
+    {"barratop",
+     BarraTop,
+     {Arg::Keyword("bar", "on|off")},
+     "Shows or hides the bar above the full-text page."},
+    {"telacorfnd=",
+     TelaCorFnd,
+     {Arg::Colour("colour")},
+     "The fill colour of the picture screen's buffer."},
+    {"telacortxt=",
+     TelaCorTxt,
+     {Arg::Colour("colour")},
+     "The text colour of the picture screen's buffer."},
+    {"telafntnome=",
+     TelaFntNome,
+     {Arg::Text("font")},
+     "The font name of the picture screen's buffer."},
+    {"telafntalt=",
+     TelaFntAlt,
+     {Arg::Number("size")},
+     "The font size of the picture screen's buffer."},
+    {"altura=",
+     Altura,
+     {Arg::Number("height").Or("screen area height - 10")},
+     "The height of the canvas of mode 3."},
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "world/links.h"
 
-#include "engine/executor.h"
 #include "engine/strings.h"
 #include "screens/colours.h"
 #include "screens/limits.h"
@@ -26,11 +25,6 @@ int AddHotspot(Game& g, Surface range, const std::string& picture, const std::st
   h.pressed = pressed;
   h.sound = sound;
   return g.hot.Add(range, h);
-}
-
-bool IsPictureName(const std::string& name) {
-  return Contains(name, ".gif") || Contains(name, ".png") || Contains(name, ".jpg") ||
-         Contains(name, ".bmp");
 }
 
 namespace {
@@ -80,7 +74,7 @@ void LinkIntoPicture(Call& c, Surface range, Canvas& into, FontSpec (*font)(cons
     if (h.height == 0) h.height = shp.Height();
     into.StretchDraw(QRect(h.left, h.top, h.width, h.height), shp);
   } else if (!what.empty()) {
-    std::string text = ConvertControlCodes(what, g.s.mode);
+    std::string text = g.ConvertControlCodes(what);
     into.font = font(g);
     into.clearBrush = true;
     h.width = into.TextWidth(text);
@@ -90,20 +84,8 @@ void LinkIntoPicture(Call& c, Surface range, Canvas& into, FontSpec (*font)(cons
   g.hot.Advance(range);
 }
 
-// The font of the current text settings in a colour.
-FontSpec TextStateFont(const Game& g, const std::string& colour) {
-  const TextState& t = g.s.text;
-  FontSpec f;
-  f.name = t.fontName;
-  f.size = t.fontSize;
-  f.colour = ColourFromText(colour);
-  f.bold = t.bold;
-  f.italic = t.italic;
-  f.underline = t.underline;
-  return f;
-}
-
-FontSpec TextFont(const Game& g) { return TextStateFont(g, g.s.text.textColour); }
+// Texts on the picture screen and the panel are script text.
+FontSpec ScriptTextFont(const Game& g) { return TextFont(g.s.text, TextColour(g.s.text)); }
 
 // Texts on the background look like the exit label: its face, size and
 // colour, always bold.
@@ -120,7 +102,7 @@ void LinkIntoPage(Call& c, const std::string& target) {
   const std::string& what = c.A(1);
   if (what.empty()) return;
   if (!IsPictureName(what)) {
-    AddPageLinkText(g, target, ConvertControlCodes(what, "2"));
+    AddPageLinkText(g, target, g.ConvertControlCodes(what));
     return;
   }
   // Here arguments 3 and 4 are the picture's width and height.
@@ -149,16 +131,16 @@ void LinkIntoCanvas(Call& c, const std::string& target) {
 
   const std::string& what = c.A(1);
   if (IsPictureName(what)) {
-    DrawPicture(g, what, h.left, h.top, h.width, h.height, g.d.TelMod3);
+    DrawPicture(g, what, h.left, h.top, h.width, h.height, g.d.TelMod3, g.d.TelMod3.pic);
     if (h.width == 0) h.width = g.d.BufShp.pic.Width();
     if (h.height == 0) h.height = g.d.BufShp.pic.Height();
   } else if (!what.empty()) {
     const TextState& t = g.s.text;
     Canvas& into = g.d.TelMod3.pic;
-    into.font = TextStateFont(g, t.linkColour);
-    into.brush = ColourFromText(t.background);
+    into.font = TextFont(t, ColourFromText(t.linkColour));
+    into.brush = BackgroundColour(t);
     into.clearBrush = true;
-    std::string text = ConvertControlCodes(what, g.s.mode);
+    std::string text = g.ConvertControlCodes(what);
     h.width = into.TextWidth(text);
     h.height = into.TextHeight(text);
     into.TextOut(h.left, h.top, text);
@@ -173,12 +155,12 @@ void LinkIntoCanvas(Call& c, const std::string& target) {
 
 void LinkTel(Call& c) {
   Game& g = G(c);
-  const std::string& mode = g.s.mode;
-  if (mode != "1" && mode != "2" && mode != "3") return;
+  const ScreenMode mode = g.s.mode;
+  if (mode == ScreenMode::FullText || mode == ScreenMode::NoPage) return;
   std::string target = g.ResolveScriptAlias(c.A(2));
-  if (mode == "1") {
-    LinkIntoPicture(c, Surface::Tel, g.d.BufTela, TextFont, target);
-  } else if (mode == "2") {
+  if (mode == ScreenMode::Picture) {
+    LinkIntoPicture(c, Surface::Tel, g.d.BufTela, ScriptTextFont, target);
+  } else if (mode == ScreenMode::WebPage) {
     LinkIntoPage(c, target);
   } else {
     LinkIntoCanvas(c, target);
@@ -189,7 +171,7 @@ void LinkFunc(Call& c) {
   Game& g = G(c);
   std::string target = g.ResolveScriptAlias(c.A(2));
   if (!g.d.Abok2.visible) return;
-  LinkIntoPicture(c, Surface::Fnc, g.d.BufFunc, TextFont, target);
+  LinkIntoPicture(c, Surface::Fnc, g.d.BufFunc, ScriptTextFont, target);
 }
 
 void LinkPainel(Call& c) {
@@ -225,23 +207,68 @@ void SetExit(Call& c) {
   c.s.exits[D] = c.A(1);
 }
 
+// A link: its face (a picture or a text), what it runs, its rectangle, the
+// pointer over it, the picture shown while it is pressed and its sound.
+const Shape kLinkShape = {Arg::PictureOrText("face"),        Arg::LinkTarget("target"),
+                          Arg::Number("left").Optional(),    Arg::Number("top").Optional(),
+                          Arg::Number("width").Optional(),   Arg::Number("height").Optional(),
+                          Arg::Number("pointer").Optional(), Arg::Picture("pressed").Optional(),
+                          Arg::Sound("sound").Optional()};
+
 const Command kLinkCommands[] = {
-    {"linktel=", LinkTel},
-    {"lnktel=", LinkTel},
-    {"linkfunc=", LinkFunc},
-    {"lnkfnc=", LinkFunc},
-    {"linkpainel=", LinkPainel},
-    {"lnkpan=", LinkPainel},
-    {"ifdir=", IfDir},
-    {"linksoff=", LinksOff},
-    {"norte=", SetExit<kNorte>},
-    {"sul=", SetExit<kSul>},
-    {"leste=", SetExit<kLeste>},
-    {"oeste=", SetExit<kOeste>},
-    {"entrar=", SetExit<kEntrar>},
-    {"sair=", SetExit<kSair>},
-    {"subir=", SetExit<kSubir>},
-    {"descer=", SetExit<kDescer>},
+    {"linktel=", LinkTel, kLinkShape,
+     "A link on the picture screen (mode 1), on the web page (mode 2) or on the canvas (mode "
+     "3)."},
+    {"lnktel=", LinkTel, kLinkShape, "The same as linktel=."},
+    {"linkfunc=", LinkFunc, kLinkShape, "A link on the command panel."},
+    {"lnkfnc=", LinkFunc, kLinkShape, "The same as linkfunc=."},
+    {"linkpainel=", LinkPainel, kLinkShape, "A link on the window background."},
+    {"lnkpan=", LinkPainel, kLinkShape, "The same as linkpainel=."},
+    {"ifdir=",
+     IfDir,
+     {Arg::Keyword("direction", "norte|sul|leste|oeste|entrar|sair|subir|descer"),
+      Arg::PictureOrText("face"), Arg::Number("left").Optional(), Arg::Number("top").Optional(),
+      Arg::Number("width").Optional(), Arg::Number("height").Optional(),
+      Arg::Number("pointer").Optional(), Arg::Picture("pressed").Optional(),
+      Arg::Sound("sound").Optional()},
+     "A link on the command panel to the exit in that direction, when the exit is set."},
+    {"linksoff=",
+     LinksOff,
+     {Arg::Keyword("surface", "tel|fnc|pan|md3").Optional()},
+     "Switches off the links of a surface; without one, those of the picture screen and the "
+     "command panel."},
+    {"norte=",
+     SetExit<kNorte>,
+     {Arg::Script("script")},
+     "The script of the north exit (alias \"@norte\")."},
+    {"sul=",
+     SetExit<kSul>,
+     {Arg::Script("script")},
+     "The script of the south exit (alias \"@sul\")."},
+    {"leste=",
+     SetExit<kLeste>,
+     {Arg::Script("script")},
+     "The script of the east exit (alias \"@leste\")."},
+    {"oeste=",
+     SetExit<kOeste>,
+     {Arg::Script("script")},
+     "The script of the west exit (alias \"@oeste\")."},
+    {"entrar=",
+     SetExit<kEntrar>,
+     {Arg::Script("script")},
+     "The script of the way in (alias \"@entrar\")."},
+    {"sair=",
+     SetExit<kSair>,
+     {Arg::Script("script")},
+     "The script of the way out (alias \"@sair\")."},
+    {"subir=",
+     SetExit<kSubir>,
+     {Arg::Script("script")},
+     "The script of the way up (alias \"@subir\")."},
+    {"descer=",
+     SetExit<kDescer>,
+     {Arg::Script("script")},
+     "The script of the way down (alias \"@descer\")."},
 };
 
 }  // namespace

@@ -15,9 +15,6 @@ int AddHotspot(Game& g, Surface surface, const std::string& picture, const std::
                int left, int top, int width, int height, int cursor, const std::string& pressed,
                const std::string& sound);
 
-// A link's first argument names a picture file (rather than a text to draw).
-bool IsPictureName(const std::string& name);
-
 void RegisterLinkCommands(Dispatch& d);
 
 }  // namespace kv

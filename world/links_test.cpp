@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <fstream>
 
 #include "engine/defaults.h"
@@ -44,13 +43,7 @@ class HotspotsTest : public GameTest {
     sv.desktop = &view;
     sv.audio = &view;
     g.Use(sv);
-    g.d.BufTela.SetSize(670, 365);
-    g.d.BufFunc.SetSize(180, 300);
-    g.d.TelMod3.pic.SetSize(650, 390);
-    for (Canvas* c : {&g.d.BufTela, &g.d.BufFunc, &g.d.TelMod3.pic}) {
-      c->brush = kBlue;
-      c->FillAll();
-    }
+    SizeSurfaces(kBlue);
   }
 
   // A picture file of the game folder: one colour, with a magenta corner
@@ -88,18 +81,18 @@ TEST_F(HotspotsTest, RangesWrapToTheirFirstSlot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("mode ") + c.mode + " count " + std::to_string(c.count));
     g.hot.Clear();
-    g.s.mode = c.mode;
+    g.s.mode = ModeSetting::Read(c.mode);
     for (int i = 1; i <= c.count; ++i) Line("linktel= ,t" + std::to_string(i) + ",1,2,3,4");
     EXPECT_EQ(Slot(c.lastSlot).target, "t" + std::to_string(c.count));
     EXPECT_TRUE(Slot(c.lastSlot).active);
-    Surface range = std::string(c.mode) == "1" ? Surface::Tel : Surface::Md3;
+    Surface range = g.s.mode == ScreenMode::Picture ? Surface::Tel : Surface::Md3;
     EXPECT_EQ(g.hot.Next(range), c.nextSlot);
   }
 }
 
 TEST_F(HotspotsTest, ClearingKeepsTheWindowBackgroundAndTheCurrentHotspot) {
   g.d.Abok2.visible = true;
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   RunLines({"linktel= ,a,0,0,5,5", "linkfunc= ,b,0,0,5,5", "linkpainel= ,c,0,0,5,5",
             "linkpainel= ,d,0,0,5,5"});
   g.hot.current = 41;
@@ -129,9 +122,9 @@ TEST_F(HotspotsTest, LinksOffSwitchesRangesAndKeepsCounters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("linksoff= ") + c.arg);
     g.hot = HotspotTable();
-    g.s.mode = "1";
+    g.s.mode = ScreenMode::Picture;
     RunLines({"linktel= ,a,0,0,5,5", "linkfunc= ,b,0,0,5,5", "linkpainel= ,c,0,0,5,5"});
-    g.s.mode = "3";
+    g.s.mode = ScreenMode::Canvas;
     Line("linktel= ,d,0,0,5,5");
     auto counters = g.hot.counter;
     Line(std::string("linksoff= ") + c.arg);
@@ -153,7 +146,7 @@ TEST_F(HotspotsTest, LinksOffSwitchesRangesAndKeepsCounters) {
 
 TEST_F(HotspotsTest, PictureLinkTakesThePictureSizeAndSkipsMagenta) {
   Picture("porta.bmp", 40, 60, kRed);
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   Line("linktel= porta.bmp,sala,100,50");
   const Hotspot& h = Slot(0);
   EXPECT_TRUE(h.active);
@@ -171,7 +164,7 @@ TEST_F(HotspotsTest, PictureLinkTakesThePictureSizeAndSkipsMagenta) {
 }
 
 TEST_F(HotspotsTest, TextLinkMeasuresItsTextAndResolvesTheExitAlias) {
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   RunLines({"sair= rua", "linktel= Sair,@sair,10,10", "linktel= Olá,,5,5"});
   Canvas probe;
   probe.font.name = g.s.text.fontName;
@@ -199,14 +192,14 @@ TEST_F(HotspotsTest, TextLinkMeasuresItsTextAndResolvesTheExitAlias) {
 }
 
 TEST_F(HotspotsTest, ModeDecidesWhereLinkTelGoes) {
-  g.s.mode = "0";
+  g.s.mode = ScreenMode::FullText;
   Line("linktel= Porta,sala,1,1");
   EXPECT_FALSE(Slot(0).active);
   EXPECT_EQ(g.hot.Next(Surface::Tel), 0);
-  EXPECT_TRUE(g.s.webTxt.empty());
+  EXPECT_TRUE(g.web.lines.empty());
 
   // Mode "3": a canvas hotspot, underlined in the visited-link colour.
-  g.s.mode = "3";
+  g.s.mode = ScreenMode::Canvas;
   Line("linktel= Porta,sala,20,30");
   const Hotspot& h = Slot(60);
   EXPECT_TRUE(h.active);
@@ -219,7 +212,7 @@ TEST_F(HotspotsTest, ModeDecidesWhereLinkTelGoes) {
 TEST_F(HotspotsTest, WebPageLines) {
   Picture("porta.bmp", 40, 60, kRed);
   Picture("largo.bmp", 900, 10, kRed);
-  g.s.mode = "2";
+  g.s.mode = ScreenMode::WebPage;
   g.d.Abok1.width = 670;
   struct Case {
     const char* line;
@@ -243,15 +236,15 @@ TEST_F(HotspotsTest, WebPageLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    g.s.webTxt.clear();
+    g.web.lines.clear();
     Line(c.line);
-    ASSERT_EQ(g.s.webTxt.size(), 1u);
-    EXPECT_EQ(g.s.webTxt[0], c.web);
+    ASSERT_EQ(g.web.lines.size(), 1u);
+    EXPECT_EQ(g.web.lines[0], c.web);
   }
   g.s.text.bold = g.s.text.underline = true;
-  g.s.webTxt.clear();
+  g.web.lines.clear();
   Line("linktel= X,y");
-  EXPECT_EQ(g.s.webTxt.at(0),
+  EXPECT_EQ(g.web.lines.at(0),
             "<font face=Arial color=#FFFF00 style=\"Font-Size:16\"><b><u>"
             "<a href=Scp=y>X</u></b></font></a>");
   EXPECT_FALSE(Slot(0).active);
@@ -259,14 +252,14 @@ TEST_F(HotspotsTest, WebPageLines) {
 }
 
 TEST_F(HotspotsTest, BadNumbersEndTheRunButModeThreeForgivesTheRectangle) {
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   EXPECT_THROW(Line("linktel= Porta,sala,dez,10"), EngineError);
   EXPECT_EQ(Slot(0).target, "sala");  // the texts are in, the slot is off
   EXPECT_FALSE(Slot(0).active);
   EXPECT_EQ(g.hot.Next(Surface::Tel), 0);
   EXPECT_THROW(Line("linktel= Porta,sala,1,1,1,1,seta"), EngineError);
 
-  g.s.mode = "3";
+  g.s.mode = ScreenMode::Canvas;
   Line("linktel= ,sala,dez,x,y,z");
   EXPECT_TRUE(Slot(60).active);
   EXPECT_EQ((std::array<int, 4>{Slot(60).left, Slot(60).top, Slot(60).width, Slot(60).height}),
@@ -275,7 +268,7 @@ TEST_F(HotspotsTest, BadNumbersEndTheRunButModeThreeForgivesTheRectangle) {
 }
 
 TEST_F(HotspotsTest, PanelLinksNeedTheShownPanel) {
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   g.d.Abok2.visible = false;
   Line("linkfunc= seta.bmp,norte1");
   EXPECT_FALSE(Slot(20).active);
@@ -286,7 +279,7 @@ TEST_F(HotspotsTest, PanelLinksNeedTheShownPanel) {
   EXPECT_TRUE(Slot(20).active);
   EXPECT_EQ(Slot(20).target, "norte1");
   // "linkfunc=" works in every mode, also where "linktel=" does nothing.
-  g.s.mode = "0";
+  g.s.mode = ScreenMode::FullText;
   Line("lnkfnc= Sul,sul1,5,40");
   EXPECT_TRUE(Slot(21).active);
 }
@@ -417,7 +410,8 @@ TEST_F(HotspotsTest, TargetsOfReleases) {
   const Case cases[] = {
       {Surface::Fnc, Surface::Fnc, "sala", {"sala"}, false},
       {Surface::Pan, Surface::Pan, "http://exemplo.org/x", {"open http://exemplo.org/x"}, false},
-      {Surface::Tel, Surface::Tel, "ver:http://a", {"open ver:http://a"}, false},
+      // Names a web address without being one: opens nothing, runs nothing.
+      {Surface::Tel, Surface::Tel, "ver:http://a", {}, false},
       {Surface::Md3, Surface::Md3, "https://exemplo.org", {"open https://exemplo.org"}, false},
       // The map's own target shows the map page and runs no script, except
       // on the canvas, where it is a script name like any other.

@@ -154,7 +154,8 @@ void MarkerClick(Game& g) {
   ShowModePage(g);
   GameSession& s = g.s;
   if (s.posic.empty()) return;
-  if (s.mode == "0" || s.mode == "1") g.d.Abok1.width = s.DefInt(def::ScreenWidth);
+  if (s.mode == ScreenMode::FullText || s.mode == ScreenMode::Picture)
+    g.d.Abok1.width = s.DefInt(def::ScreenWidth);
   const std::string script = s.posic;
   s.scriptName = script;
   g.RunScript(script);

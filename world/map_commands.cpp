@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "screens/script_coords.h"
+#include "world/definitions_layout.h"
 #include "world/game.h"
 #include "world/links.h"
 #include "world/map.h"
@@ -67,16 +68,19 @@ void PicMap(Call& c) {
   MapState& m = g.map;
   m.lastX = c.Empty(1) ? m.lastX : Coord(c, 1);
   m.lastY = c.Empty(2) ? m.lastY : Coord(c, 2);
-  Surface s;
-  if (!SurfaceOfKeyword(m.viewKeyword, s) || s == Surface::Md3) return;
-  Canvas& onto = BufferOf(g.d, s);
+  // The view's keyword names a surface as it does in mode "1": "tel" is the
+  // picture screen's buffer whatever the mode.
+  const DrawTarget t = ResolveDrawTarget(g.d, m.viewKeyword, ScreenMode::Picture);
+  if (!t) return;
+  Canvas& onto = *t.canvas;
   const QRect view(m.viewLeft, m.viewTop, m.viewWidth, m.viewHeight);
   const QRect frame = view.adjusted(-1, -1, 1, 1);
   if (!onto.clearBrush) onto.FillRect(frame);
   onto.pen = kBlack;
   onto.FrameRect(frame);
   CopyOnMap(onto, view.topLeft(), g.d.MapJog.pic, QRect(QPoint(m.lastX, m.lastY), view.size()));
-  AddHotspot(g, s, "", "picFmap", view.left(), view.top(), view.width(), view.height(), 1, "", "");
+  AddHotspot(g, t.surface, "", "picFmap", view.left(), view.top(), view.width(), view.height(), 1,
+             "", "");
 }
 
 // The player's place on the map is the marker's point as "posmap=" put it;
@@ -110,25 +114,8 @@ void ShowMapOn(Game& g) {
 
 // Back to the page of the screen mode, laid out as a mode switch does.
 void ShowMapOff(Game& g) {
-  Display& d = g.d;
-  const GameSession& s = g.s;
-  auto number = [&s](int line) { return ScriptCoord(s.DefInt(line)); };
   ShowModePage(g);
-  if (s.mode == "0") {
-    d.Input.visible = s.DefOn(def::InputShown);
-    d.Abok1.height = number(def::ScreenHeight);
-  } else if (s.mode == "1") {
-    d.Msg.visible = s.DefOn(def::MsgShown);
-    d.Input.visible = s.DefOn(def::InputShown);
-    d.Abok1.height = number(def::ScreenHeight);
-  } else if (s.mode == "2") {
-    d.Input.visible = false;
-    d.Abok1.width = number(def::ScreenWidth);
-    d.Abok1.height = number(def::InputTop) + number(def::InputHeight) - ScriptCoord(d.Abok1.top);
-  } else if (s.mode == "3") {
-    d.Abok1.width = number(def::Mode3Width);
-    d.Abok1.height = number(def::Mode3Height);
-  }
+  LayModeScreenArea(g, DefsReader{g.s, ""});
 }
 
 // "showmap" and "showmap=": "on" or "off"; anything else does nothing.
@@ -149,8 +136,35 @@ void PosMap(Call& c) {
 }
 
 const Command kMapCommands[] = {
-    {"loadmap=", LoadMap}, {"addmap=", AddMap},   {"defpicmap=", DefPicMap}, {"picmap=", PicMap},
-    {"showmap", ShowMap},  {"showmap=", ShowMap}, {"posmap=", PosMap},
+    {"loadmap=",
+     LoadMap,
+     {Arg::Picture("picture"), Arg::File("saved map")},
+     "Loads the map picture, or the saved map instead when there is one."},
+    {"addmap=",
+     AddMap,
+     {Arg::Number("left").Or("0"), Arg::Number("top").Or("0"), Arg::Picture("piece"),
+      Arg::File("saved map")},
+     "Draws a piece into the map at left, top and saves the map."},
+    {"defpicmap=",
+     DefPicMap,
+     {Arg::Keyword("surface", "tel|fnc|pan"), Arg::Number("left").Or("0"),
+      Arg::Number("top").Or("0"), Arg::Number("width").Or("0"), Arg::Number("height").Or("0")},
+     "The map view: the rectangle of a surface that picmap= shows the map in."},
+    {"picmap=",
+     PicMap,
+     {Arg::Number("x").Or("0"), Arg::Number("y").Or("0")},
+     "Shows the map from x, y in the map view (an empty one keeps the last); a click on the "
+     "view opens the map page."},
+    {"showmap",
+     ShowMap,
+     {Arg::Keyword("switch", "on|off")},
+     "Shows the map page (on) or goes back to the page of the screen mode (off)."},
+    {"showmap=", ShowMap, {Arg::Keyword("switch", "on|off")}, "The same as showmap."},
+    {"posmap=",
+     PosMap,
+     {Arg::Number("marker left").Or("0"), Arg::Number("marker top").Or("0"),
+      Arg::Number("scroll x").Or("0"), Arg::Number("scroll y").Or("0")},
+     "Where the player's marker and the scrolled map stand when the map page is shown."},
 };
 
 }  // namespace

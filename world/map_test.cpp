@@ -36,7 +36,7 @@ class MapTest : public GameTest {
     g.s.gameName = "teste";
     UseTraceCommand();
     SizeSurfaces(kBlue);
-    g.s.mode = "1";
+    g.s.mode = ScreenMode::Picture;
     g.d.Abok1.activePage = kPage1;
     g.d.Sbc1.width = 670;
     g.d.Sbc1.height = 400;
@@ -365,7 +365,7 @@ TEST_F(MapTest, TheMarkerGoesBackToThePlayersPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + c.posic);
     gTrace.clear();
-    g.s.mode = c.mode;
+    g.s.mode = ModeSetting::Read(c.mode);
     g.s.posic = c.posic;
     g.d.Abok1.activePage = kPageMapa;
     g.Act([this] { MarkerClick(g); });
@@ -434,7 +434,7 @@ TEST_F(MapTest, ShowMapOffLaysOutThePageOfTheMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    g.s.mode = c.mode;
+    g.s.mode = ModeSetting::Read(c.mode);
     g.d.Abok1.activePage = kPageMapa;
     g.d.Input.visible = true;
     g.d.Msg.visible = false;

@@ -46,12 +46,12 @@ void AddMsgLine(Game& g, const std::string& line) {
 }
 
 // The object's title on the picture-screen buffer, clipped to its box, in
-// the font size plus the change and the given colour.
+// the font size plus the change and the colour of argument 9.
 void DrawTitleOnScreen(Game& g, const std::string& name, int x, int y, int w, int h, int sizeChange,
-                       const std::string& colour) {
+                       const Call& c) {
   Canvas& buf = g.d.BufTela;
   buf.font.size = ClampFontPoints(static_cast<long long>(g.s.text.fontSize) + sizeChange);
-  buf.font.colour = ColourFromText(colour);
+  buf.font.colour = ColourArg(c, 9);
   const QRect box = QRect(x, y, w, h).intersected(QRect(0, 0, buf.Width(), buf.Height()));
   if (!box.isEmpty()) {
     // Drawn on a copy of the box, so nothing outside it changes.
@@ -64,17 +64,7 @@ void DrawTitleOnScreen(Game& g, const std::string& name, int x, int y, int w, in
     buf.CopyRect(box, part, QRect(0, 0, box.width(), box.height()));
   }
   buf.font.size = g.s.text.fontSize;
-  buf.font.colour = ColourFromText(g.s.text.textColour);
-}
-
-// The picture that "tel", "fnc" or "pan" draws into (the picture screen's
-// and the panel's buffers, the window background) and its surface; null for
-// any other target.
-Canvas* PictureSurface(Game& g, const std::string& target, Surface* surface = nullptr) {
-  Surface s;
-  if (!SurfaceOfKeyword(target, s) || s == Surface::Md3) return nullptr;
-  if (surface) *surface = s;
-  return &BufferOf(g.d, s);
+  buf.font.colour = TextColour(g.s.text);
 }
 
 }  // namespace
@@ -89,42 +79,52 @@ void ShowObject(Call& c) {
   if (i < 0) return;
   const std::string& part = c.A(2);
   const std::string& target = c.A(3);
-  const std::string& mode = g.s.mode;
-  auto text = [&](int line) { return ConvertControlCodes(ObjectLine(g, i, line), mode); };
+  auto text = [&](int line) { return g.ConvertControlCodes(ObjectLine(g, i, line)); };
 
-  if (mode == "0") {
-    if (part == "tit")
-      Typewrite(g, text(obj::Name) + "\r\n");
-    else if (part == "dsc")
-      Typewrite(g, text(obj::Description) + "\r\n");
-  } else if (mode == "1") {
-    const int x = CoordOr(c, 4, 0), y = CoordOr(c, 5, 0);
-    if (part == "tit") {
-      if (target == "msg") {
-        AddMsgLine(g, text(obj::Name));
-      } else if (target == "tel") {
-        DrawTitleOnScreen(g, text(obj::Name), x, y, CoordOr(c, 6, g.d.BufTela.Width()),
-                          CoordOr(c, 7, g.d.BufTela.Height()), FontPointsOr(c, 8, 0), c.A(9));
-      } else if (target == "fnc") {
-        g.d.BufFunc.TextOut(x, y, text(obj::Name));
+  switch (g.s.mode) {
+    case ScreenMode::FullText:
+      if (part == "tit")
+        Typewrite(g, text(obj::Name) + "\r\n");
+      else if (part == "dsc")
+        Typewrite(g, text(obj::Description) + "\r\n");
+      return;
+    case ScreenMode::Picture: {
+      const int x = CoordOr(c, 4, 0), y = CoordOr(c, 5, 0);
+      const DrawTarget t = ResolveDrawTarget(g.d, target, g.s.mode);
+      if (part == "tit") {
+        // The name goes to the message box, or onto the picture screen or
+        // the panel; the window background takes no name.
+        if (target == "msg") {
+          AddMsgLine(g, text(obj::Name));
+        } else if (t && t.surface == Surface::Tel) {
+          DrawTitleOnScreen(g, text(obj::Name), x, y, CoordOr(c, 6, t.canvas->Width()),
+                            CoordOr(c, 7, t.canvas->Height()), FontPointsOr(c, 8, 0), c);
+        } else if (t && t.surface == Surface::Fnc) {
+          t.canvas->TextOut(x, y, text(obj::Name));
+        }
+      } else if (part == "dsc") {
+        AddMsgLine(g, text(obj::Description));
+      } else if (part == "shp") {
+        LoadPicture(g, ObjectLine(g, i, obj::Picture), g.d.BufShp);
+        if (t)
+          t.canvas->StretchDraw(QRect(x, y, CoordOr(c, 6, 180), CoordOr(c, 7, 180)),
+                                g.d.BufShp.pic);
       }
-    } else if (part == "dsc") {
-      AddMsgLine(g, text(obj::Description));
-    } else if (part == "shp") {
-      Canvas* onto = PictureSurface(g, target);
-      LoadPicture(g, ObjectLine(g, i, obj::Picture), g.d.BufShp);
-      if (onto)
-        onto->StretchDraw(QRect(x, y, CoordOr(c, 6, 180), CoordOr(c, 7, 180)), g.d.BufShp.pic);
+      return;
     }
-  } else if (mode == "2") {
-    if (part == "tit") {
-      AddPageObjectTitle(g, c.A(9), text(obj::Name));
-    } else if (part == "dsc") {
-      AddPageObjectDescription(g, text(obj::Description));
-    } else if (part == "shp") {
-      AddPageObjectPicture(g, ObjectLine(g, i, obj::Picture), c.IntOr(6, 180), c.IntOr(7, 180),
-                           c.A(4));
-    }
+    case ScreenMode::WebPage:
+      if (part == "tit") {
+        AddPageObjectTitle(g, c.A(9), text(obj::Name));
+      } else if (part == "dsc") {
+        AddPageObjectDescription(g, text(obj::Description));
+      } else if (part == "shp") {
+        AddPageObjectPicture(g, ObjectLine(g, i, obj::Picture), c.IntOr(6, 180), c.IntOr(7, 180),
+                             c.A(4));
+      }
+      return;
+    case ScreenMode::Canvas:
+    case ScreenMode::NoPage:
+      return;
   }
 }
 
@@ -140,11 +140,14 @@ void DisplayObjects(Call& c) {
   const int width = CoordOr(c, 5, d.BufFunc.Width()), height = CoordOr(c, 6, d.BufFunc.Height());
   const int columns = std::max(1, CoordOr(c, 7, 5));
   const int size = width / columns;
-  const std::string& mode = g.s.mode;
+  // The grid reads "tel" as the picture screen's buffer in every mode but
+  // the full-text page (nothing) and the web page (a block of the page).
+  const ScreenMode mode = g.s.mode;
+  const bool ownPage = mode == ScreenMode::FullText || mode == ScreenMode::WebPage;
+  const DrawTarget t = ResolveDrawTarget(d, target, ownPage ? mode : ScreenMode::Picture);
+  if (t.kind == DrawTarget::Kind::NoScreen) return;
 
-  if (mode == "0" && target == "tel") return;
-
-  if (mode == "2" && target == "tel") {
+  if (t.IsPage()) {
     AddPageObjectGridStart(g, width, height, top, left);
     int inRow = 0, row = 0;
     for (int i = 0; i < ObjectCount(g) && row < height; ++i) {
@@ -161,9 +164,7 @@ void DisplayObjects(Call& c) {
     return;
   }
 
-  Surface range = Surface::Tel;
-  Canvas* onto = PictureSurface(g, target, &range);
-
+  // An unknown target still loads every picture, drawing none.
   int col = 0, row = 0;
   for (int i = 0; i < ObjectCount(g) && row < height; ++i) {
     if (ObjectLine(g, i, obj::Location) != place) continue;
@@ -173,10 +174,10 @@ void DisplayObjects(Call& c) {
     // Magenta stays out, as with every picture drawn from a file.
     picture.pic.transparent = true;
     picture.pic.transparentColour = kMagenta;
-    if (onto) {
+    if (t) {
       const QRect r(left + col, top + row, size, size);
-      onto->StretchDraw(r, picture.pic);
-      AddHotspot(g, range, "", ObjectLine(g, i, obj::Key), r.x(), r.y(), size, size, 1, "", "");
+      t.canvas->StretchDraw(r, picture.pic);
+      AddHotspot(g, t.surface, "", ObjectLine(g, i, obj::Key), r.x(), r.y(), size, size, 1, "", "");
     }
     col += size;
     if (col >= size * columns) {
@@ -189,7 +190,7 @@ void DisplayObjects(Call& c) {
 // "listaobjetos": the names of the first twelve objects here or carried.
 void ClickableObjects(Call& c) {
   Game& g = G(c);
-  if (g.s.mode == "0") return;
+  if (g.s.mode == ScreenMode::FullText) return;
   std::string place;
   if (c.A(1) == "loc")
     place = g.s.posic;

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "engine/defaults.h"
 #include "engine/errors.h"
@@ -34,13 +33,7 @@ class ObjectTest : public GameTest {
     g.s.gameName = "jogo";
     g.s.regs = BuiltinRegs();
     g.s.posic = "sala";
-    g.d.BufTela.SetSize(670, 280);
-    g.d.BufFunc.SetSize(180, 300);
-    g.d.Imp.pic.SetSize(900, 420);
-    for (Canvas* c : {&g.d.BufTela, &g.d.BufFunc, &g.d.Imp.pic}) {
-      c->brush = kBlue;
-      c->FillAll();
-    }
+    SizeSurfaces(kBlue);
   }
 
   // Objects straight into the tables: {name, key, title, description, place, picture}.
@@ -259,7 +252,7 @@ TEST_F(ObjectTest, ShowObjectInEachMode) {
             "uma\xA7"
             "faca",
             "sala", "porta.png"}});
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   g.d.Msg.text = "Antes";
   Line("showobj= faca,tit,msg");
   Line("showobj= faca,dsc,tel");
@@ -289,23 +282,23 @@ TEST_F(ObjectTest, ShowObjectInEachMode) {
   EXPECT_EQ(g.d.BufTela.font.size, g.s.text.fontSize);
   EXPECT_THROW(Line("showobj= faca,tit,tel,5,5"), EngineError);
 
-  g.s.mode = "2";
+  g.s.mode = ScreenMode::WebPage;
   Line("showobj= faca,tit,tel,,,,,,00FF00");
   Line("showobj= faca,dsc,tel");
   Line("showobj= faca,shp,tel,left,,90");
-  EXPECT_EQ(g.s.webTxt,
+  EXPECT_EQ(g.web.lines,
             (Lines{"<font color=#00FF00 style=\"font-size:1.3em; \">Faca&nbsp;afiada</font>",
                    "uma<br>faca<br>",
                    "<img src=" + g.s.gameFolderUrl +
                        "porta.png width=90 height=180 border=0 align=left>"}));
 
-  g.s.mode = "3";
-  g.s.webTxt.clear();
+  g.s.mode = ScreenMode::Canvas;
+  g.web.lines.clear();
   g.d.Msg.text.clear();
   g.d.BufTela.FillAll();
   for (const char* part : {"tit", "dsc", "shp"})
     Line(std::string("showobj= faca,") + part + ",tel,0,0,10,10,0,FFFFFF");
-  EXPECT_TRUE(g.s.webTxt.empty());
+  EXPECT_TRUE(g.web.lines.empty());
   EXPECT_TRUE(g.d.Msg.text.empty());
   EXPECT_EQ(g.d.BufTela.Pixel(0, 0), kBlue);
 }
@@ -313,7 +306,7 @@ TEST_F(ObjectTest, ShowObjectInEachMode) {
 TEST_F(ObjectTest, DisplayObjectsDrawsAGridOfClickablePictures) {
   ManyObjects(12, "sala");
   g.s.objx[8 * 2 + 3] = "jog";  // the third is elsewhere and takes no cell
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   Line("dispobj= loc,tel,10,20,180,72,5");
   // 36 by 36 pictures, five to a row; two rows fit into the height 72.
   std::vector<std::string> hot;
@@ -356,21 +349,21 @@ TEST_F(ObjectTest, DisplayObjectsDrawsAGridOfClickablePictures) {
 
   // Mode 0 on the screen does nothing; another target draws nothing.
   g.hot.Clear();
-  g.s.mode = "0";
+  g.s.mode = ScreenMode::FullText;
   Line("dispobj= sala,tel");
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   Line("dispobj= sala,xyz");
   for (int i = 0; i < 40; ++i) EXPECT_FALSE(g.hot.entries[i].active) << i;
 }
 
 TEST_F(ObjectTest, DisplayObjectsOnTheWebPage) {
   ManyObjects(3, "sala");
-  g.s.mode = "2";
+  g.s.mode = ScreenMode::WebPage;
   Line("dispobj= sala,tel,5,6,100,40,2");
   const std::string img =
       "<img src=" + g.s.gameFolderUrl + "porta.png width=50 height=50 border=0></a>";
   EXPECT_EQ(
-      g.s.webTxt,
+      g.web.lines,
       (Lines{"<div style=\"width:100px; height:40px; position:absolute; top:6px; left:5px;\">",
              "<a href=Scp=k01>", img, "<a href=Scp=k02>", img, "<br>", "</div>"}));
   EXPECT_EQ(g.s.objtsClk, (Lines{"o01", "o02"}));
@@ -378,7 +371,7 @@ TEST_F(ObjectTest, DisplayObjectsOnTheWebPage) {
 
 TEST_F(ObjectTest, ClickableObjectsKeepsTheFirstTwelveNames) {
   ManyObjects(15, "sala");
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   g.s.objtsClk = {"velho"};
   Line("listaobjetos loc");
   ASSERT_EQ(g.s.objtsClk.size(), 12u);
@@ -387,7 +380,7 @@ TEST_F(ObjectTest, ClickableObjectsKeepsTheFirstTwelveNames) {
   EXPECT_TRUE(g.s.objtsClk.empty());
   g.s.objtsClk = {"velho"};
   Line("listaobjetos xyz");
-  g.s.mode = "0";
+  g.s.mode = ScreenMode::FullText;
   Line("listaobjetos loc");
   EXPECT_EQ(g.s.objtsClk, Lines{"velho"});
 }

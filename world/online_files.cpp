@@ -58,10 +58,10 @@ bool FetchFile(Game& g, const std::string& name, const std::optional<std::string
 void StartOnline(Game& g) {
   g.http()->SetAnswerLimit(g.shell.settings.downloadLimit);
 
-  // 10. The toggles as the definitions say.
+  // The toggles as the definitions say.
   DrawOptionPictures(g);
 
-  // 11. The server's list, at every start. It gets the same limits as every
+  // The server's list, at every start. It gets the same limits as every
   // transfer: a dead network must not hold the start for minutes.
   ShowFileName(g, "");
   g.DeliverPendingEvents();
@@ -80,7 +80,8 @@ void StartOnline(Game& g) {
   const std::optional<Lines> list = ReadFileList(a.body);
   g.online.fileList = list ? *list : Lines{};
 
-  // 12. Every listed file, without showing the progress.
+  // With "Download completo", every listed file, without showing the
+  // progress.
   if (g.s.DefOn(def::DownloadAll)) DownloadAll(g, "");
 }
 

@@ -288,7 +288,7 @@ TEST_F(OnlineTest, TheTogglesSaveTheirLinesAtOnce) {
 }
 
 TEST_F(OnlineTest, TheDownloadCommandShowsTheOptionsPage) {
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   Run({"download"});
   EXPECT_EQ(g.d.Abok1.activePage, kPageDown);
   Run({"'ainda aqui'"});

@@ -94,7 +94,9 @@ void PlayClick(Game& g, void (*click)(Game&)) {
 
 void Download(Call& c) { G(c).d.Abok1.activePage = kPageDown; }
 
-const Command kOnlineCommands[] = {{"download", Download}};
+const Command kOnlineCommands[] = {
+    {"download", Download, {}, "Shows the page of online play, downloads and updates."},
+};
 
 }  // namespace
 

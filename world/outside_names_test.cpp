@@ -64,7 +64,7 @@ TEST_F(OutsideNames, ScriptsCommandsObjectsAndPicturesOutsideAreMissingFiles) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines[0]);
     SetUp();
-    g.s.mode = c.mode;
+    g.s.mode = ModeSetting::Read(c.mode);
     g.reportedErrors.clear();
     g.Act([&] {
       for (const std::string& l : c.lines) g.exec.ExecuteLine(l);

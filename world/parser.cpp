@@ -33,12 +33,12 @@ void RunIfSet(Game& g, const std::string& script) {
 void SubmitCommand(Game& g) {
   GameSession& s = g.s;
   Display& d = g.d;
-  const std::string mode = s.mode;
+  const ScreenMode mode = s.mode;
   // A line of nothing but blanks counts as empty: looking it up would match
   // the command table's lines that have no phrase.
   const std::string line = Trim(d.Input.text);
   if (line.empty()) {
-    if (mode == "0") d.MsgMd0.text.clear();
+    if (mode == ScreenMode::FullText) d.MsgMd0.text.clear();
     RunIfSet(g, s.posic);
     return;
   }
@@ -58,7 +58,7 @@ void SubmitCommand(Game& g) {
   const std::string script = g.FindCommandScript(command);
   d.Input.text.clear();
 
-  if (mode == "0") {
+  if (mode == ScreenMode::FullText) {
     d.MsgMd0.text.clear();
     if (!script.empty()) return g.RunScript(script);
     const std::string suggestions = g.SuggestCommands(s.firstWord, s.secondWord);
@@ -69,9 +69,9 @@ void SubmitCommand(Game& g) {
     return;
   }
   if (!script.empty()) return g.RunScript(script);
-  if (mode == "1")
+  if (mode == ScreenMode::Picture)
     d.Msg.text = s.Def(def::Unknown);
-  else if (mode == "2")
+  else if (mode == ScreenMode::WebPage)
     RunIfSet(g, s.Def(def::ErrorScript));
 }
 

@@ -2,8 +2,6 @@
 // commands in each mode, the suggestions, and the keys.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "engine/defaults.h"
 #include "engine/errors.h"
 #include "engine/linefile.h"
@@ -80,7 +78,7 @@ TEST_F(ParserTest, TypedLinesMatchWholePhrasesInUpperCase) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.typed);
-    g.s.mode = "1";
+    g.s.mode = ScreenMode::Picture;
     g.s.scriptName = "nenhum";
     g.d.Msg.text.clear();
     Type(k.typed);
@@ -126,7 +124,7 @@ TEST_F(ParserTest, UnknownCommandIsAnsweredByMode) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.mode);
-    g.s.mode = k.mode;
+    g.s.mode = ModeSetting::Read(k.mode);
     g.s.scriptName = "nenhum";
     g.d.Msg.text.clear();
     g.d.MsgMd0.text = "old";
@@ -139,7 +137,7 @@ TEST_F(ParserTest, UnknownCommandIsAnsweredByMode) {
 }
 
 TEST_F(ParserTest, FullTextPageSuggestsPhrasesWithTheTypedWords) {
-  g.s.mode = "0";
+  g.s.mode = ScreenMode::FullText;
   const std::string heading = Def(def::SuggestHeading) + "\r\n\r\n";
   Type("pegar");
   EXPECT_EQ(g.d.MsgMd0.text, heading + "PEGAR CHAVE\r\nPEGAR LIVRO\r\n");
@@ -159,7 +157,7 @@ TEST_F(ParserTest, FullTextPageSuggestsPhrasesWithTheTypedWords) {
 TEST_F(ParserTest, EmptyEnterLooksAroundAgain) {
   for (const char* line : {"", "   "}) {
     SCOPED_TRACE(std::string("[") + line + "]");
-    g.s.mode = "0";
+    g.s.mode = ScreenMode::FullText;
     g.s.posic = "posic3";
     g.s.scriptName = "nenhum";
     g.d.MsgMd0.text = "old";
@@ -168,7 +166,7 @@ TEST_F(ParserTest, EmptyEnterLooksAroundAgain) {
     EXPECT_EQ(g.s.scriptName, "posic3");
     EXPECT_EQ(g.s.lastCommand, "OLHAR");
 
-    g.s.mode = "1";
+    g.s.mode = ScreenMode::Picture;
     g.s.posic.clear();
     g.s.scriptName = "nenhum";
     g.d.Msg.text = "old";
@@ -186,7 +184,7 @@ TEST_F(ParserTest, UnreadableCommandTableEndsTheCommandAndKeepsTheLine) {
 }
 
 TEST_F(ParserTest, FunctionKeys) {
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   Release(Key::F3);  // nothing submitted yet
   EXPECT_EQ(g.d.Input.text, "");
 

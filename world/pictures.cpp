@@ -20,14 +20,6 @@ std::string FileNamePart(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// The picture the effect works on: the buffer behind a surface, or its own.
-Canvas* EffectCanvas(Game& g, Control& surface) {
-  Display& d = g.d;
-  if (&surface == &d.Tela) return g.s.mode == "1" ? &d.BufTela : &d.Tela.pic;
-  if (&surface == &d.TelCmd) return &d.BufFunc;
-  return &surface.pic;
-}
-
 }  // namespace
 
 void LoadPicture(Game& g, const std::string& name, Control& target, const FileStamp* taken) {
@@ -82,8 +74,8 @@ void LoadPicture(Game& g, const std::string& name, Control& target, const FileSt
   if (buffer) buffer->Draw(0, 0, shp);
 }
 
-void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, Control& surface,
-                 const FileStamp* taken) {
+void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, Control& frame,
+                 Canvas& into, const FileStamp* taken) {
   Display& d = g.d;
   x = ClampCoordinate(x);
   y = ClampCoordinate(y);
@@ -94,7 +86,7 @@ void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, C
   if (w == 0) w = shp.Width();
   if (h == 0) h = shp.Height();
 
-  if (&surface == &d.TelMod3) {
+  if (&frame == &d.TelMod3) {
     if (d.TelMod3.height < y + h) {
       // The canvas grows; the new rows show the canvas's fill colour. A
       // height beyond any surface is refused before anything changes.
@@ -109,10 +101,7 @@ void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, C
     g.s.text.y = ClampCoordinate(static_cast<long long>(g.s.text.y) + shp.Height());
   }
 
-  Canvas* onto = &surface.pic;
-  if (&surface == &d.Tela && g.s.mode == "1") onto = &d.BufTela;
-  if (&surface == &d.TelCmd) onto = &d.BufFunc;
-  onto->StretchDraw(QRect(x, y, w, h), shp);
+  into.StretchDraw(QRect(x, y, w, h), shp);
 }
 
 void DrawOverlay(Game& g) {
@@ -123,20 +112,20 @@ void DrawOverlay(Game& g) {
   g.d.BufTela.Draw(g.hudX, g.hudY, hud);
 }
 
-void GreyEffect(Game& g, int colour, int x, int y, int w, int h, int level, Control& surface) {
+void GreyEffect(int colour, int x, int y, int w, int h, int level, const Control& frame,
+                Canvas& canvas) {
   x = ClampCoordinate(x);
   y = ClampCoordinate(y);
-  w = ClampCoordinate(w == 0 ? surface.width : w);
-  h = ClampCoordinate(h == 0 ? surface.height : h);
-  Canvas* canvas = EffectCanvas(g, surface);
-  if (colour < 0 || canvas->Empty()) return;
-  canvas->MakeOpaqueFormat();
+  w = ClampCoordinate(w == 0 ? frame.width : w);
+  h = ClampCoordinate(h == 0 ? frame.height : h);
+  if (colour < 0 || canvas.Empty()) return;
+  canvas.MakeOpaqueFormat();
   // Working in place on the part of the rectangle inside the picture gives
   // what copying it out and back would: the rest is lost either way.
   if (colour == 0)
-    GreyPixels(canvas->image, QRect(x, y, w, h), level);
+    GreyPixels(canvas.image, QRect(x, y, w, h), level);
   else
-    TintPixels(canvas->image, QRect(x, y, w, h), colour, level);
+    TintPixels(canvas.image, QRect(x, y, w, h), colour, level);
 }
 
 }  // namespace kv

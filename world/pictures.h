@@ -18,11 +18,17 @@ struct Control;
 // stamp, when the caller has just looked at it.
 void LoadPicture(Game& g, const std::string& name, Control& target,
                  const FileStamp* taken = nullptr);
-// Loads `name` into BufShp and draws it onto a surface (w, h 0: own size).
-void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, Control& surface,
-                 const FileStamp* taken = nullptr);
+// Loads `name` into BufShp and draws it into `into`, the picture drawn on
+// for the control `frame` (w, h 0: the picture's own size). On the canvas
+// TelMod3 the frame first grows to hold it, and the text position moves
+// below it.
+void DrawPicture(Game& g, const std::string& name, int x, int y, int w, int h, Control& frame,
+                 Canvas& into, const FileStamp* taken = nullptr);
 void DrawOverlay(Game& g);
-void GreyEffect(Game& g, int colour, int x, int y, int w, int h, int level, Control& surface);
+// The grey and tint effect on a rectangle of `canvas`, the picture drawn on
+// for `frame` (w, h 0: the frame's width or height).
+void GreyEffect(int colour, int x, int y, int w, int h, int level, const Control& frame,
+                Canvas& canvas);
 
 // "display=" (picture form), "hud=", "telpos=", "cleardir", "cinza=".
 void RegisterPictureCommands(Dispatch& d);

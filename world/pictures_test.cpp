@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -44,15 +43,7 @@ class PictureTest : public GameTest {
     g.LoadStartupDefs();
     g.debugLines.clear();
     g.s.regs = BuiltinRegs();
-    g.d.BufTela.SetSize(670, 280);
-    g.d.BufFunc.SetSize(180, 300);
-    g.d.Imp.pic.SetSize(900, 420);
-    for (Canvas* c : {&g.d.BufTela, &g.d.BufFunc, &g.d.Imp.pic, &g.d.TelMod3.pic}) {
-      if (c->Empty()) c->SetSize(650, 390);
-      c->brush = kBlue;
-      c->FillAll();
-    }
-    g.d.TelMod3.height = 390;
+    SizeSurfaces(kBlue);
   }
 
   std::string Path(const std::string& name) { return g.s.GamePath(name); }
@@ -69,7 +60,7 @@ std::vector<std::string> Row(const Canvas& c) {
 
 TEST_F(PictureTest, ReadPngFailureEndsTheRunAndWhatWasDrawnStays) {
   // Through the script, the error ends the run; what was drawn stays.
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   g.Act([&] {
     Line("display= porta.png,tel,0,0");
     Line("display= cortada.png,fnc");
@@ -138,7 +129,7 @@ TEST_F(PictureTest, PictureKindComesFromTheFileNameNotTheFolder) {
 
 TEST_F(PictureTest, LoadIntoPictureScreenDrawsBufferAndLeavesMagentaOut) {
   LoadPicture(g, "porta.png", g.d.Tela);
-  EXPECT_TRUE(g.d.Tela.pic.Empty());  // the screen itself waits for the end of the run
+  EXPECT_EQ(g.d.Tela.pic.Pixel(0, 0), kBlue);  // the screen itself waits for the end of the run
   EXPECT_EQ(g.d.BufTela.Pixel(0, 0), kRed);
   EXPECT_EQ(g.d.BufTela.Pixel(45, 25), kBlue);  // magenta window left out
   EXPECT_EQ(g.d.BufTela.Pixel(100, 0), kBlue);  // beyond the picture
@@ -150,7 +141,7 @@ TEST_F(PictureTest, LoadIntoPictureScreenDrawsBufferAndLeavesMagentaOut) {
 }
 
 TEST_F(PictureTest, DisplayDrawsAtSizeOrStretchedWithMagentaLeftOut) {
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   Line("display= porta.png,tel,10,20");
   EXPECT_EQ(g.d.BufTela.Pixel(10, 20), kRed);
   EXPECT_EQ(g.d.BufTela.Pixel(109, 69), kRed);
@@ -165,7 +156,7 @@ TEST_F(PictureTest, DisplayDrawsAtSizeOrStretchedWithMagentaLeftOut) {
   EXPECT_EQ(g.d.BufTela.Pixel(10 + 70, 20 + 50), kRed);
 
   // Every mode draws on "fnc" and "pan"; "tel" in mode 0 draws nothing.
-  g.s.mode = "0";
+  g.s.mode = ScreenMode::FullText;
   g.d.BufTela.FillAll();
   Line("display= sala.jpg,tel");
   Line("display= sala.jpg,fnc,5,5");
@@ -176,7 +167,7 @@ TEST_F(PictureTest, DisplayDrawsAtSizeOrStretchedWithMagentaLeftOut) {
   EXPECT_EQ(g.d.Imp.pic.Pixel(46, 26), kBlue);  // the magenta window left out
 
   // An unknown surface, or a missing file (not even logged), does nothing.
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   g.debugLines.clear();
   g.d.BufTela.FillAll();
   Line("display= porta.png,xyz");
@@ -187,7 +178,7 @@ TEST_F(PictureTest, DisplayDrawsAtSizeOrStretchedWithMagentaLeftOut) {
 }
 
 TEST_F(PictureTest, DisplayInWebPageModeAddsALine) {
-  g.s.mode = "2";
+  g.s.mode = ScreenMode::WebPage;
   const std::string url = g.s.gameFolderUrl;
   struct Case {
     const char* line;
@@ -201,18 +192,18 @@ TEST_F(PictureTest, DisplayInWebPageModeAddsALine) {
        "<div align=center><img src=" + url + "porta.png width=100 height=50 border=0 ></div>"},
   };
   for (const Case& c : cases) {
-    g.s.webTxt.clear();
+    g.web.lines.clear();
     Line(c.line);
-    EXPECT_EQ(g.s.webTxt, Lines{c.page}) << c.line;
+    EXPECT_EQ(g.web.lines, Lines{c.page}) << c.line;
   }
-  g.s.webTxt.clear();
+  g.web.lines.clear();
   Line("display= porta.png,fnc");  // the panel is drawn in mode 2 as well
-  EXPECT_TRUE(g.s.webTxt.empty());
+  EXPECT_TRUE(g.web.lines.empty());
   EXPECT_EQ(g.d.BufFunc.Pixel(0, 0), kRed);
 }
 
 TEST_F(PictureTest, DisplayOnTheCanvasFollowsTheTextPositionAndGrowsIt) {
-  g.s.mode = "3";
+  g.s.mode = ScreenMode::Canvas;
   g.d.TelMod3.height = 240;
   g.d.TelMod3.pic.SetSize(650, 240);
   g.s.text.x = 0;
@@ -231,7 +222,7 @@ TEST_F(PictureTest, DisplayOnTheCanvasFollowsTheTextPositionAndGrowsIt) {
 }
 
 TEST_F(PictureTest, OverlayIsDrawnAtTheEndOfEveryRunUntilOff) {
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   SaveLines(Path("vazio.scx"), {"'nada"});
   Line("hud= hud.bmp");
   Line("hud= 500,10");
@@ -249,10 +240,10 @@ TEST_F(PictureTest, OverlayIsDrawnAtTheEndOfEveryRunUntilOff) {
   EXPECT_NE(g.d.BufTela.Pixel(504, 14), kGreen);
 
   // In another mode only "off" counts.
-  g.s.mode = "2";
+  g.s.mode = ScreenMode::WebPage;
   Line("hud= 0,0");
   Line("hud= off");
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   g.d.BufTela.FillAll();
   g.Act([&] { g.RunScript("vazio"); });
   EXPECT_NE(g.d.BufTela.Pixel(500, 10), kGreen);
@@ -262,7 +253,7 @@ TEST_F(PictureTest, OverlayIsDrawnAtTheEndOfEveryRunUntilOff) {
 
 TEST_F(PictureTest, TelposSetsTheClickAnywhereScriptAndThePicture) {
   g.s.exits[kNorte] = "corredor";
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   Line("telpos= porta.png,@norte");
   EXPECT_EQ(g.s.clickAnywhereScript, "corredor");
   EXPECT_EQ(g.d.Tela.cursor, 1);
@@ -271,15 +262,15 @@ TEST_F(PictureTest, TelposSetsTheClickAnywhereScriptAndThePicture) {
   EXPECT_EQ(g.s.clickAnywhereScript, "");
   EXPECT_EQ(g.d.Tela.cursor, 0);
 
-  g.s.mode = "2";
+  g.s.mode = ScreenMode::WebPage;
   Line("telpos= sala.jpg,@norte");
   Line("telpos= sala.jpg");
-  EXPECT_EQ(g.s.webTxt,
+  EXPECT_EQ(g.web.lines,
             (Lines{"<a href=Scp=corredor><img src=" + g.s.gameFolderUrl +
                        "sala.jpg width=670px border=0></a>",
                    "<img src=" + g.s.gameFolderUrl + "sala.jpg width=670px border=0>"}));
 
-  g.s.mode = "3";
+  g.s.mode = ScreenMode::Canvas;
   Line("telpos= porta.bmp");
   EXPECT_EQ(g.d.TelMod3.pic.Width(), 8);
 
@@ -287,7 +278,7 @@ TEST_F(PictureTest, TelposSetsTheClickAnywhereScriptAndThePicture) {
   EXPECT_EQ(g.s.exits[kNorte], "");
 
   // Every run starts without it.
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   Line("telpos= porta.png,sala");
   Run({"reg= 1,x"});
   EXPECT_EQ(g.s.clickAnywhereScript, "");
@@ -321,7 +312,7 @@ TEST_F(PictureTest, GreyAndTint) {
       {"cinza= pan,0", qRgb(100, 150, 200), qRgb(140, 140, 140)},
       {"cinza= xyz,0", qRgb(100, 150, 200), qRgb(100, 150, 200)},
   };
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     for (Canvas* canvas : {&g.d.BufTela, &g.d.BufFunc, &g.d.Imp.pic}) {
@@ -340,7 +331,7 @@ TEST_F(PictureTest, GreyAndTint) {
 TEST_F(PictureTest, GreyMatchesTheFormulaForManyColours) {
   // Every pixel of the screen a different colour, so that every lane of the
   // fast path and the row ends meet halves, near-halves and the limits.
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   Canvas& buf = g.d.BufTela;
   auto colour = [](int x, int y) {
     const int i = y * 670 + x;
@@ -365,7 +356,7 @@ TEST_F(PictureTest, GreyMatchesTheFormulaForManyColours) {
 }
 
 TEST_F(PictureTest, GreyKeepsToItsRectangle) {
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   g.d.BufTela.brush = qRgb(100, 150, 200);
   g.d.BufTela.FillAll();
   Line("cinza= tel,FF0000,40,0,0,100,100");

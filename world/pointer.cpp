@@ -9,6 +9,7 @@
 #include "world/pointer.h"
 #include "world/session_record.h"
 #include "world/undo.h"
+#include "world/web_address.h"
 
 namespace kv {
 
@@ -29,7 +30,7 @@ QRect RectOf(const Hotspot& h) { return QRect(h.left, h.top, h.width, h.height);
 void DrawOverHotspot(Game& g, Surface s, const Hotspot& h, const std::string& picture) {
   Control& surface = ControlOf(g.d, s);
   if (s == Surface::Md3) {
-    DrawPicture(g, picture, h.left, h.top, h.width, h.height, surface);
+    DrawPicture(g, picture, h.left, h.top, h.width, h.height, surface, surface.pic);
     return;
   }
   LoadPicture(g, picture, g.d.BufShp);
@@ -51,10 +52,6 @@ void Press(Game& g, Surface s, const Hotspot& h) {
 // Where a surface's top-left corner is on the screen now.
 QPoint ScreenOf(const Game& g, Surface s) {
   return g.d.WindowPos(ControlOf(g.d, s)) + QPoint(g.d.windowLeft, g.d.windowTop);
-}
-
-bool IsWebAddress(const std::string& target) {
-  return Contains(target, "http://") || Contains(target, "https://");
 }
 
 }  // namespace
@@ -122,8 +119,9 @@ void MouseRelease(Game& g, Surface s, int x, int y) {
   if (target.empty()) return;
   if (target == "picFmap" && s != Surface::Md3) {
     ToggleMapPage(g);
-  } else if (IsWebAddress(target)) {
-    g.desktop()->OpenDocument(target, "");
+  } else if (NamesWebAddress(target)) {
+    // Only a real web address reaches the desktop.
+    OpenWebAddress(g, target);
   } else {
     if (s == Surface::Tel) g.DeliverPendingEvents();
     g.RunScript(target);

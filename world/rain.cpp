@@ -129,7 +129,7 @@ bool Holds(const QImage& image, int w, int h, QImage::Format format = QImage::Fo
 // argument 1 are made one after the other.
 void Chuva(Call& c) {
   Game& g = G(c);
-  if (g.s.mode != "1") return;
+  if (g.s.mode != ScreenMode::Picture) return;
   RainState& r = g.rain;
   const std::string& what = c.A(1);
   if (Contains(what, ".bmp")) r.layer = what;
@@ -148,7 +148,16 @@ void Chuva(Call& c) {
   if (what == "on" && !r.layer.empty()) StartRain(g);
 }
 
-const Command kRainCommands[] = {{"chuva=", Chuva}};
+const Command kRainCommands[] = {
+    {"chuva=", Chuva,
+     Forms{{Arg::BmpPicture("drops")},
+           {Arg::Keyword("what", "mask"), Arg::BmpPicture("mask").Optional().Also("off")},
+           {Arg::Keyword("what", "time"), Arg::Number("milliseconds").Or("40")},
+           {Arg::Keyword("what", "wgotas"), Arg::Number("pixels").Or("20")},
+           {Arg::Keyword("what", "on|off")}},
+     "Rain over the picture screen (mode 1): the .bmp picture of the drops, a mask, the frame "
+     "interval (time), the fall per frame (wgotas), on and off."},
+};
 
 }  // namespace
 

@@ -53,7 +53,7 @@ class RainTest : public GameTest {
     sv.timers = &timers;
     g.Use(sv);
     SizeSurfaces(kBack);
-    g.s.mode = "1";
+    g.s.mode = ScreenMode::Picture;
   }
   // A bitmap of the game folder: `fill`, with `draw` over it.
   void Bitmap(const std::string& name, int w, int h, QRgb fill,
@@ -81,12 +81,12 @@ class RainTest : public GameTest {
 
 TEST_F(RainTest, OnlyThePictureScreenModeKnowsTheRain) {
   OneDrop("gotas.bmp", 10, 5);
-  g.s.mode = "2";
+  g.s.mode = ScreenMode::WebPage;
   RunLines({"chuva= gotas.bmp", "chuva= wgotas,5", "chuva= on"});
   EXPECT_TRUE(g.rain.layer.empty());
   EXPECT_EQ(g.rain.step, 20);
   EXPECT_FALSE(g.rain.on);
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   // No layer named yet: "on" does nothing.
   RunLines({"chuva= on"});
   EXPECT_FALSE(g.rain.on);

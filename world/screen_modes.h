@@ -4,12 +4,13 @@
 #include <string>
 
 #include "engine/dispatch.h"
+#include "engine/screen_mode.h"
 
 namespace kv {
 
 class Game;
 
-void SwitchScreenMode(Game& g, const std::string& mode);
+void SwitchScreenMode(Game& g, const ModeSetting& mode);
 void PrepareScreens(Game& g);
 void ShowPictureScreen(Game& g);
 void ShowCommandPanel(Game& g);

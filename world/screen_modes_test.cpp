@@ -16,8 +16,7 @@ class Layout : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    g.d.Tela.pic.SetSize(670, 280);
-    g.d.BufTela.SetSize(670, 280);
+    SizeSurfaces(kWhite);
   }
 };
 
@@ -27,23 +26,23 @@ QRect Geometry(const Control& c) { return c.Frame(); }
 
 TEST_F(Layout, EachModeShowsItsPageWithItsGeometry) {
   struct Case {
-    const char* mode;
+    const char* line;
+    ScreenMode mode;
     int page;
     QSize area;
     bool input;
     const char* focus;
   };
   const Case cases[] = {
-      {"0", kPage0, {670, 365}, true, "Input"},
-      {"1", kPage1, {670, 365}, true, "Input"},
-      {"2", kPage2, {670, 400}, false, "WebB"},
-      {"3", kPage3, {670, 400}, false, "Sbox2"},
+      {"setmode= 0", ScreenMode::FullText, kPage0, {670, 365}, true, "Input"},
+      {"setmode= 1", ScreenMode::Picture, kPage1, {670, 365}, true, "Input"},
+      {"setmode= 2", ScreenMode::WebPage, kPage2, {670, 400}, false, "WebB"},
+      {"setmode= 3", ScreenMode::Canvas, kPage3, {670, 400}, false, "Sbox2"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
+    SCOPED_TRACE(c.line);
     g.d.focus.clear();
-    std::string line = std::string("setmode= ") + c.mode;
-    Run({line.c_str()});
+    Run({c.line});
     EXPECT_TRUE(g.reportedErrors.empty());
     EXPECT_EQ(g.s.mode, c.mode);
     EXPECT_EQ(g.d.Abok1.activePage, c.page);
@@ -90,7 +89,8 @@ TEST_F(Layout, CanvasIsSizedBySwitchAndOnlyItsFrameByLaterRuns) {
 
 TEST_F(Layout, CanvasWithoutPictureGetsOneOfItsFrameSize) {
   // Play starts in mode "3" without a switch: the first run draws on it.
-  g.s.mode = "3";
+  g.d.TelMod3.pic.Clear();
+  g.s.mode = ScreenMode::Canvas;
   g.d.Abok1.activePage = kPage3;
   Run({});
   EXPECT_EQ(g.d.TelMod3.pic.image.size(), QSize(649, 390));
@@ -122,8 +122,9 @@ TEST_F(Layout, ModeWithoutPageKeepsThePageAndResetsPanelAndHotspots) {
     g.hot.Add(Surface::Tel, Hotspot{});
     g.hot.Add(Surface::Fnc, Hotspot{});
     g.hot.Add(Surface::Pan, Hotspot{});
-    g.Act([this] { SwitchScreenMode(g, "5"); });
-    EXPECT_EQ(g.s.mode, "5");
+    g.Act([this] { SwitchScreenMode(g, ModeSetting::Read("5")); });
+    EXPECT_EQ(g.s.mode, ScreenMode::NoPage);
+    EXPECT_EQ(g.s.mode.Text(), "5");
     EXPECT_EQ(g.d.Abok1.activePage, kPage0);
     EXPECT_FALSE(g.hot.entries[0].active);
     EXPECT_FALSE(g.hot.entries[20].active);

@@ -33,7 +33,6 @@ class ScriptNumbers : public GameTest {
     g.hudOn = false;
     g.hudX = g.hudY = 0;
     SizeSurfaces(kBlue);
-    g.d.TelMod3.width = 650;
     // A 2 x 2 picture, one colour in each quarter.
     QImage q(2, 2, QImage::Format_RGB32);
     q.setPixel(0, 0, 0xFFFF0000);
@@ -49,7 +48,7 @@ class ScriptNumbers : public GameTest {
   // Runs the lines in a mode as one player action; the error it ended
   // with, or empty.
   std::string RunIn(const std::string& mode, std::initializer_list<std::string> lines) {
-    g.s.mode = mode;
+    g.s.mode = ModeSetting::Read(mode);
     g.reportedErrors.clear();
     RunLines(lines);
     return g.reportedErrors.empty() ? std::string() : g.reportedErrors[0];
@@ -106,7 +105,7 @@ TEST_F(ScriptNumbers, ExtremeNumbersNeitherOverflowNorDrawOutsideAPicture) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines.back());
     SetUp();
-    g.s.mode = c.mode;
+    g.s.mode = ModeSetting::Read(c.mode);
     g.reportedErrors.clear();
     g.Act([&] {
       for (const std::string& l : c.lines) Line(l);
@@ -145,7 +144,7 @@ TEST_F(ScriptNumbers, NoSurfaceGrowsBeyondItsLimit) {
   for (const auto& c : refused) {
     SCOPED_TRACE(c.lines.back());
     SetUp();
-    g.s.mode = "3";
+    g.s.mode = ScreenMode::Canvas;
     g.reportedErrors.clear();
     g.Act([&] {
       for (const std::string& l : c.lines) Line(l);

@@ -43,10 +43,13 @@ void PlaySndCommand(Call& c) {
 }
 
 const Command kSoundCommands[] = {
-    {"playmusica", PlayMusicCommand},
-    {"play", PlayMusicCommand},
-    {"volume=", VolumeCommand},
-    {"playsnd", PlaySndCommand},
+    {"playmusica", PlayMusicCommand, {Arg::Music("file")}, "Plays a music file once."},
+    {"play", PlayMusicCommand, {Arg::Music("file")}, "The same as playmusica."},
+    {"volume=", VolumeCommand, {Arg::Number("level").Or("0")}, "The volume of the music."},
+    {"playsnd",
+     PlaySndCommand,
+     {Arg::Sound("file"), Arg::Keyword("mode", "off|on|stop").Optional()},
+     "Plays a sound: once, once and waits (off), again and again (on); stop ends it."},
 };
 
 }  // namespace

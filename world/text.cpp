@@ -3,7 +3,6 @@
 #include "world/text.h"
 
 #include "engine/errors.h"
-#include "engine/executor.h"
 #include "screens/colours.h"
 #include "screens/limits.h"
 #include "world/game.h"
@@ -14,15 +13,20 @@
 namespace kv {
 
 void WriteText(Game& g, const std::string& text) {
-  const std::string& mode = g.s.mode;
-  if (mode == "0")
-    Typewrite(g, text);
-  else if (mode == "1")
-    g.d.Msg.text += text;
-  else if (mode == "2")
-    g.s.webTxt.push_back(text);
-  else if (mode == "3")
-    g.s.memo3.push_back(text);
+  switch (g.s.mode) {
+    case ScreenMode::FullText:
+      return Typewrite(g, text);
+    case ScreenMode::Picture:
+      g.d.Msg.text += text;
+      return;
+    case ScreenMode::WebPage:
+      return AddPageLine(g, text);
+    case ScreenMode::Canvas:
+      g.s.memo3.push_back(text);
+      return;
+    case ScreenMode::NoPage:
+      return;
+  }
 }
 
 void Typewrite(Game& g, const std::string& text) {
@@ -39,18 +43,6 @@ void Typewrite(Game& g, const std::string& text) {
 
 namespace {
 
-// The script-text font of TextState in a given colour.
-FontSpec TextFont(const TextState& ts, QRgb colour) {
-  FontSpec f;
-  f.name = ts.fontName;
-  f.size = ts.fontSize;
-  f.colour = colour;
-  f.bold = ts.bold;
-  f.italic = ts.italic;
-  f.underline = ts.underline;
-  return f;
-}
-
 bool Keeps(const std::string& arg) { return arg.empty() || arg == "$"; }
 
 // --- Messages ----------------------------------------------------------------
@@ -58,11 +50,11 @@ bool Keeps(const std::string& arg) { return arg.empty() || arg == "$"; }
 void MsgAdd(Call& c) {
   Game& g = G(c);
   g.DeliverPendingEvents();
-  std::string text = ConvertControlCodes(c.A(1), c.s.mode);
-  if (c.s.mode == "3") {
+  std::string text = g.ConvertControlCodes(c.A(1));
+  if (c.s.mode == ScreenMode::Canvas) {
     // Nothing is written on the canvas, but its colours are still read.
-    ColourFromText(c.s.text.background);
-    ColourFromText(c.s.text.textColour);
+    BackgroundColour(c.s.text);
+    TextColour(c.s.text);
     return;
   }
   WriteText(g, text);
@@ -71,47 +63,52 @@ void MsgAdd(Call& c) {
 void MsgSet(Call& c) {
   Game& g = G(c);
   g.DeliverPendingEvents();
-  std::string text = ConvertControlCodes(c.A(1), c.s.mode);
-  const std::string& mode = c.s.mode;
-  if (mode == "0") {
-    Typewrite(g, text);
-  } else if (mode == "1") {
-    g.d.Msg.text = text;
-  } else if (mode == "2") {
-    c.s.webTxt.push_back(text);
-  } else if (mode == "3") {
-    // One line at the text position, on cells of the background colour; the
-    // canvas keeps these settings (cleartela fills with this colour).
-    TextState& ts = c.s.text;
-    const QRgb back = ColourFromText(ts.background);
-    const QRgb fore = ColourFromText(ts.textColour);
-    Canvas& canvas = g.d.TelMod3.pic;
-    canvas.brush = back;
-    canvas.clearBrush = false;
-    canvas.font = TextFont(ts, fore);
-    canvas.TextOut(ts.x, ts.y, text);
+  std::string text = g.ConvertControlCodes(c.A(1));
+  switch (c.s.mode) {
+    case ScreenMode::FullText:
+      return Typewrite(g, text);
+    case ScreenMode::Picture:
+      g.d.Msg.text = text;
+      return;
+    case ScreenMode::WebPage:
+      return AddPageLine(g, text);
+    case ScreenMode::Canvas: {
+      // One line at the text position, on cells of the background colour;
+      // the canvas keeps these settings (cleartela fills with this colour).
+      TextState& ts = c.s.text;
+      const QRgb back = BackgroundColour(ts);
+      const QRgb fore = TextColour(ts);
+      Canvas& canvas = g.d.TelMod3.pic;
+      canvas.brush = back;
+      canvas.clearBrush = false;
+      canvas.font = TextFont(ts, fore);
+      canvas.TextOut(ts.x, ts.y, text);
+      return;
+    }
+    case ScreenMode::NoPage:
+      return;
   }
 }
 
 void ClearMsg(Call& c) {
   Game& g = G(c);
-  const std::string& mode = c.s.mode;
-  if (mode == "0")
+  const ScreenMode mode = c.s.mode;
+  if (mode == ScreenMode::FullText)
     g.d.MsgMd0.text.clear();
-  else if (mode == "1")
+  else if (mode == ScreenMode::Picture)
     g.d.Msg.text.clear();
-  else if (mode == "2")
+  else if (mode == ScreenMode::WebPage)
     BeginPage(g);
 }
 
 void LineFeed(Call& c) {
   Game& g = G(c);
-  const std::string& mode = c.s.mode;
-  if (mode == "0")
+  const ScreenMode mode = c.s.mode;
+  if (mode == ScreenMode::FullText)
     Typewrite(g, "\r\n");
-  else if (mode == "1")
+  else if (mode == ScreenMode::Picture)
     g.d.Msg.text += "\r\n";
-  else if (mode == "2")
+  else if (mode == ScreenMode::WebPage)
     AddPageBreak(g);
 }
 
@@ -135,13 +132,7 @@ void FntSize(Call& c) {
   c.s.text.fontSize = ClampFontPoints(size);
 }
 
-void FntSty(Call& c) {
-  FontSpec f;
-  ApplyStyleLetters(f, c.Empty(1) ? "biu" : c.A(1));
-  c.s.text.bold = f.bold;
-  c.s.text.italic = f.italic;
-  c.s.text.underline = f.underline;
-}
+void FntSty(Call& c) { SetTextStyles(c.s.text, c.Empty(1) ? "biu" : c.A(1)); }
 
 // A colour of TextState; an empty argument restores its definitions line.
 template <std::string TextState::*field, int line>
@@ -158,7 +149,7 @@ void PosTxt(Call& c) {
 }
 
 void LnFeed(Call& c) {
-  if (c.s.mode != "3") return;
+  if (c.s.mode != ScreenMode::Canvas) return;
   Game& g = G(c);
   TextState& ts = c.s.text;
   ts.y = ClampCoordinate(static_cast<long long>(ts.y) + (c.Empty(1) ? 10 : c.IntOr(1, 0)));
@@ -172,7 +163,7 @@ void BoxTexto(Call& c) {
   TextState& ts = c.s.text;
   const int canvasWidth = SurfaceWidth(g, Surface::Md3);
   const int canvasHeight = SurfaceHeight(g, Surface::Md3);
-  std::string text = ConvertControlCodes(c.A(1), c.s.mode);
+  std::string text = g.ConvertControlCodes(c.A(1));
   int x = Keeps(c.A(2)) ? ts.x : CoordOr(c, 2, 0);
   int y = Keeps(c.A(3)) ? ts.y : CoordOr(c, 3, 0);
   int w = c.Empty(4) ? ClampCoordinate(static_cast<long long>(canvasWidth) - ts.x)
@@ -183,6 +174,13 @@ void BoxTexto(Call& c) {
   std::string style = c.Empty(7) ? "biu" : c.A(7);
   std::string background = c.Empty(8) ? ts.background : c.A(8);
   int size = FontPointsOr(c, 9, ts.fontSize);
+  // The box converts its colour, then its background, before it draws: done
+  // here first, in that order, a bad argument is named.
+  if (c.Empty(6))
+    ColourFromText(colour);
+  else
+    ColourArg(c, 6);
+  if (!c.Empty(8) && c.A(8) != "0") ColourArg(c, 8);
   DrawTextBox(g, text, colour, style, background, x, y, w, h, size, Surface::Md3);
 }
 
@@ -192,13 +190,11 @@ void ClearTela(Call& c) {
   Game& g = G(c);
   Display& d = g.d;
   TextState& ts = c.s.text;
-  const QRgb fill = ColourFromText(c.Empty(1) ? ts.background : c.A(1));
-  const QRgb fore = ColourFromText(ts.textColour);
+  const QRgb fill = c.Empty(1) ? BackgroundColour(ts) : ColourArg(c, 1);
+  const QRgb fore = TextColour(ts);
   d.BufTela.brush = fill;
   d.BufTela.FillRect(QRect(0, 0, d.Tela.width, d.Tela.height));
-  d.BufTela.font.name = ts.fontName;
-  d.BufTela.font.size = ts.fontSize;
-  d.BufTela.font.colour = fore;
+  TakeTextFont(d.BufTela.font, ts, fore);
   d.TelMod3.pic.FillAll();
   d.Tela3.pic.image = d.TelMod3.pic.image.copy();
   g.view()->Sync();
@@ -208,38 +204,109 @@ void ClearFunc(Call& c) {
   Game& g = G(c);
   TextState& ts = c.s.text;
   Canvas& buf = g.d.BufFunc;
-  const QRgb fill = ColourFromText(c.Empty(1) ? ts.background : c.A(1));
-  const QRgb fore = ColourFromText(ts.textColour);
+  const QRgb fill = c.Empty(1) ? BackgroundColour(ts) : ColourArg(c, 1);
+  const QRgb fore = TextColour(ts);
   buf.brush = fill;
   buf.FillAll();
-  buf.font.name = ts.fontName;
-  buf.font.size = ts.fontSize;
-  buf.font.colour = fore;
+  TakeTextFont(buf.font, ts, fore);
 }
 
 const Command kTextCommands[] = {
-    {"msg+", MsgAdd},
-    {"msg=", MsgSet},
-    {"clearmsg", ClearMsg},
-    {"linefeed", LineFeed},
-    {"lf", LineFeed},
-    {"fonte=", Fonte},
-    {"fntface=", FntFace},
-    {"fntsize=", FntSize},
-    {"fntsty=", FntSty},
-    {"corfnd=", SetColour<&TextState::background, def::Background>},
-    {"cortxt=", SetColour<&TextState::textColour, def::TextColour>},
-    {"corlnk=", SetColour<&TextState::linkColour, def::LinkColour>},
-    {"corvzk=", SetColour<&TextState::visitedColour, def::VisitedColour>},
-    {"postxt=", PosTxt},
-    {"postxt", PosTxt},
-    {"lnfeed=", LnFeed},
-    {"boxtexto=", BoxTexto},
-    {"btxt=", BoxTexto},
-    {"cleartxt", ClearTxt},
-    {"clear$", ClearTxt},
-    {"cleartela", ClearTela},
-    {"clearfunc", ClearFunc},
+    // Messages.
+    {"msg+",
+     MsgAdd,
+     {Arg::Line("text")},
+     "Writes the rest of the line (commas too) as script text does, control codes converted; "
+     "\"#n\" writes register n. Nothing in mode 3."},
+    {"msg=",
+     MsgSet,
+     {Arg::Line("text")},
+     "Replaces the message box's text (mode 1), types it (mode 0), adds a page line (mode 2) "
+     "or writes one line at the text position (mode 3); the rest of the line is the text."},
+    {"clearmsg",
+     ClearMsg,
+     {},
+     "Empties the full-text page (mode 0) or the message box (mode 1), or begins the web page "
+     "again (mode 2)."},
+    {"linefeed", LineFeed, {}, "A line break on the full-text page, message box or web page."},
+    {"lf", LineFeed, {}, "The same as linefeed."},
+    // Font and colours.
+    {"fonte=",
+     Fonte,
+     {Arg::Text("font").Optional(), Arg::Number("size").Optional(),
+      Arg::Colour("colour").Optional(), Arg::Text("bold").Optional(),
+      Arg::Text("italic").Optional(), Arg::Text("underline").Optional()},
+     "The font of script text: name, size and colour when given; bold, italic and underline "
+     "are on when their argument is not empty."},
+    {"fntface=",
+     FntFace,
+     {Arg::Text("font").Optional("definitions line 15")},
+     "The font name of script text."},
+    {"fntsize=",
+     FntSize,
+     {Arg::Number("size").Or("definitions line 16")},
+     "The font size of script text."},
+    {"fntsty=",
+     FntSty,
+     {Arg::Text("style").Optional("biu")},
+     "Bold, italic and underline of script text, from style letters: \"Biu\" is bold only."},
+    {"corfnd=",
+     SetColour<&TextState::background, def::Background>,
+     {Arg::Colour("colour").Optional("definitions line 18")},
+     "The background colour."},
+    {"cortxt=",
+     SetColour<&TextState::textColour, def::TextColour>,
+     {Arg::Colour("colour").Optional("definitions line 19")},
+     "The text colour."},
+    {"corlnk=",
+     SetColour<&TextState::linkColour, def::LinkColour>,
+     {Arg::Colour("colour").Optional("definitions line 20")},
+     "The colour of links."},
+    {"corvzk=",
+     SetColour<&TextState::visitedColour, def::VisitedColour>,
+     {Arg::Colour("colour").Optional("definitions line 21")},
+     "The colour of visited links (and of the canvas links' underline)."},
+    // Text position.
+    {"postxt=",
+     PosTxt,
+     {Arg::Number("x").Or("0").Also("$"), Arg::Number("y").Or("0").Also("$")},
+     "The text position on the canvas of mode 3; empty or \"$\" keeps a coordinate."},
+    {"postxt",
+     PosTxt,
+     {Arg::Number("x").Or("0").Also("$"), Arg::Number("y").Or("0").Also("$")},
+     "The same as postxt=."},
+    {"lnfeed=",
+     LnFeed,
+     {Arg::Number("pixels").Or("0")},
+     "Mode 3: moves the text position down (10 pixels when empty); the canvas grows to reach "
+     "it."},
+    // Boxes and surfaces.
+    {"boxtexto=",
+     BoxTexto,
+     {Arg::LinkText("text"), Arg::Number("x").Or("0").Also("$"), Arg::Number("y").Or("0").Also("$"),
+      Arg::Number("width").Or("canvas width"), Arg::Number("height").Or("canvas height"),
+      Arg::Colour("colour").Optional(), Arg::Text("style").Optional("biu"),
+      Arg::Colour("background").Optional(), Arg::Number("size").Or("font size")},
+     "Draws a text box, with its link words \"@label|target|\", onto the canvas of mode 3; "
+     "\"$\" as the text draws the collected script text."},
+    {"btxt=",
+     BoxTexto,
+     {Arg::LinkText("text"), Arg::Number("x").Or("0").Also("$"), Arg::Number("y").Or("0").Also("$"),
+      Arg::Number("width").Or("canvas width"), Arg::Number("height").Or("canvas height"),
+      Arg::Colour("colour").Optional(), Arg::Text("style").Optional("biu"),
+      Arg::Colour("background").Optional(), Arg::Number("size").Or("font size")},
+     "The same as boxtexto=."},
+    {"cleartxt", ClearTxt, {}, "Forgets the script text collected in mode 3."},
+    {"clear$", ClearTxt, {}, "The same as cleartxt."},
+    {"cleartela",
+     ClearTela,
+     {Arg::Colour("colour").Optional("background colour")},
+     "Fills the picture screen's buffer with the colour and gives it the script text's font; "
+     "the canvas is cleared too."},
+    {"clearfunc",
+     ClearFunc,
+     {Arg::Colour("colour").Optional("background colour")},
+     "Fills the command panel's buffer with the colour and gives it the script text's font."},
 };
 
 }  // namespace
@@ -248,42 +315,25 @@ const Command kTextCommands[] = {
 
 void DisplayText(Call& c) {
   Game& g = G(c);
-  GameSession& s = c.s;
-  TextState& ts = s.text;
-  const std::string& where = c.A(2);
-  if (c.Empty(1) || (where != "tel" && where != "fnc" && where != "pan")) return;
+  const TextState& ts = c.s.text;
+  const DrawTarget t = ResolveDrawTarget(g.d, c.A(2), c.s.mode, QPoint(ts.x, ts.y));
+  if (c.Empty(1) || !t) return;
 
-  const std::string text = ConvertControlCodes(c.A(1), s.mode);
-  const int x = CoordOr(c, 3, 0);
-  const int y = CoordOr(c, 4, 0);
-  const bool tel = where == "tel";
-
-  Surface surface = Surface::Pan;
-  int surfaceWidth = 0;
-  if (tel && s.mode == "3") {
-    surface = Surface::Md3;
-    surfaceWidth = ClampCoordinate(static_cast<long long>(SurfaceWidth(g, surface)) - ts.x);
-  } else if (tel && s.mode == "1") {
-    surface = Surface::Tel;
-    surfaceWidth = SurfaceWidth(g, surface);
-  } else if (where == "fnc") {
-    surface = Surface::Fnc;
-    surfaceWidth = SurfaceWidth(g, surface);
-  } else if (where == "pan") {
-    surfaceWidth = SurfaceWidth(g, surface);
-  }
-  const int w = surfaceWidth - x;
+  const std::string text = g.ConvertControlCodes(c.A(1));
   const int size = FontPointsOr(c, 5, ts.fontSize);
   const std::string colour = c.Empty(6) ? ts.textColour : c.A(6);
   const std::string style = c.Empty(7) ? "biu" : c.A(7);
+  if (t.IsPage()) return AddPageText(g, text, colour, c.A(5), style);
 
-  if (tel && s.mode == "2") {
-    AddPageText(g, text, colour, c.A(5), style);
-    return;
-  }
-  // "tel" draws only where the mode has a picture surface.
-  if (tel && s.mode != "1" && s.mode != "3") return;
-  DrawTextBox(g, text, colour, style, ts.background, x, y, w, size, size, surface);
+  // x and y are the surface's own, on the canvas too; only the width there
+  // leaves out what lies left of the text position.
+  const int x = CoordOr(c, 3, 0);
+  const int y = CoordOr(c, 4, 0);
+  const int surfaceWidth =
+      ClampCoordinate(static_cast<long long>(SurfaceWidth(g, t.surface)) - t.origin.x());
+  // The box converts the colour first: done here, a bad argument is named.
+  if (!c.Empty(6)) ColourArg(c, 6);
+  DrawTextBox(g, text, colour, style, ts.background, x, y, surfaceWidth - x, size, size, t.surface);
 }
 
 void RegisterTextCommands(Dispatch& d) { d.Register(kTextCommands); }

@@ -24,12 +24,9 @@ struct SurfaceTarget {
   bool canvas3;
 };
 
-SurfaceTarget TargetOf(Game& g, Surface surface) {
-  Display& d = g.d;
-  // The canvas is measured and drawn on its off-screen picture, not on the
-  // control that shows it.
-  if (surface == Surface::Md3) return {d.TelMod3.pic, d.TelMod3.pic, surface, true};
-  return {ControlOf(d, surface).pic, BufferOf(d, surface), surface, false};
+SurfaceTarget TargetOf(Display& d, Surface surface) {
+  const DrawTarget t = TargetOfSurface(d, surface);
+  return {t.control->pic, *t.canvas, surface, surface == Surface::Md3};
 }
 
 bool IsLinkStart(const std::string& text, size_t at) {
@@ -131,7 +128,7 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
   if (text == "$") text = JoinCrLf(s.memo3);
   text = Trim(text);
 
-  SurfaceTarget t = TargetOf(g, surface);
+  SurfaceTarget t = TargetOf(g.d, surface);
   if (x == -1) x = ClampCoordinate(ts.x);
   if (y == -1) y = ClampCoordinate(ts.y);
   if (w == 0) w = ClampCoordinate(static_cast<long long>(SurfaceWidth(g, surface)) - x);
@@ -146,7 +143,7 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
   ColourFromText(background);
 
   auto canvasBottom = [&g] { return static_cast<long long>(g.d.TelMod3.height); };
-  auto grow = [&g, &ts](long long height) { GrowCanvas(g, height, ColourFromText(ts.background)); };
+  auto grow = [&g, &ts](long long height) { GrowCanvas(g, height, BackgroundColour(ts)); };
   if (t.canvas3 && static_cast<long long>(y) + h > canvasBottom())
     grow(static_cast<long long>(y) + h);
 
@@ -156,10 +153,8 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
   const bool savedDrawClear = t.draw.clearBrush;
   const QRgb savedPen = t.draw.pen;
 
-  FontSpec font;
-  font.name = ts.fontName;
+  FontSpec font = PlainTextFont(ts, boxColour);
   font.size = size;
-  font.colour = boxColour;
   ApplyStyleLetters(font, style);
   // Both buffers take the box font whatever the surface, so that widths
   // measured on a surface match what is drawn into its buffer.

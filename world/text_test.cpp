@@ -23,14 +23,8 @@ struct TextTest : GameTest {
     g.s.memo3.clear();
     g.hot = HotspotTable{};
     g.typingPauses = false;
-    g.d.TelMod3.height = 390;
     // The surfaces as the layout leaves them with the built-in definitions.
-    for (Canvas* c : {&g.d.TelMod3.pic, &g.d.BufTela, &g.d.BufFunc, &g.d.Imp.pic}) c->brush = kBack;
-    g.d.TelMod3.pic.SetSize(650, 390);
-    g.d.BufTela.SetSize(670, 280);
-    g.d.BufFunc.SetSize(180, 300);
-    g.d.Imp.pic.SetSize(900, 420);
-    for (Canvas* c : {&g.d.TelMod3.pic, &g.d.BufTela, &g.d.BufFunc, &g.d.Imp.pic}) c->FillAll();
+    SizeSurfaces(kBack);
   }
 
   // The text form of "display=" with its arguments, written in UTF-8.
@@ -107,24 +101,26 @@ TEST_F(TextTest, EachModeWritesItsOwnMessageArea) {
         "dois",
         "tres"}},
       {"3", {"'um'", "cleartxt", "'dois'"}, "", "", {}, {"dois"}},
+      // A mode that has no page writes nowhere.
+      {"7", {"'um'", "msg+ dois", "msg= tres", "lf", "clearmsg"}, "", "", {}, {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string("mode ") + k.mode + " first line " + k.lines[0]);
-    g.s.mode = k.mode;
+    g.s.mode = ModeSetting::Read(k.mode);
     g.d.Msg.text.clear();
     g.d.MsgMd0.text.clear();
-    g.s.webTxt.clear();
+    g.web.lines.clear();
     g.s.memo3.clear();
     for (const char* l : k.lines) Line(l);
     EXPECT_EQ(g.d.Msg.text, Utf8ToCp1252(k.msg));
     EXPECT_EQ(g.d.MsgMd0.text, k.page0);
-    EXPECT_EQ(g.s.webTxt, k.web);
+    EXPECT_EQ(g.web.lines, k.web);
     EXPECT_EQ(g.s.memo3, k.memo3);
   }
 }
 
 TEST_F(TextTest, MsgSetInModeThreeDrawsOnCellsWithoutMovingThePosition) {
-  g.s.mode = "3";
+  g.s.mode = ScreenMode::Canvas;
   Line("postxt= 40,50");
   Line("msg= Texto");
   const Canvas& c = g.d.TelMod3.pic;
@@ -237,11 +233,11 @@ TEST_F(TextTest, FontColourAndPositionCommands) {
 }
 
 TEST_F(TextTest, LineFeedMovesAndGrowsOnlyTheCanvas) {
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   Line("lnfeed=");
   EXPECT_EQ(g.s.text.y, 0);
 
-  g.s.mode = "3";
+  g.s.mode = ScreenMode::Canvas;
   Line("lnfeed=");
   EXPECT_EQ(g.s.text.y, 10);
   Line("lnfeed= abc");
@@ -298,7 +294,7 @@ TEST_F(TextTest, LineHeightIsSizeAndAHalf) {
 }
 
 TEST_F(TextTest, SectionBreaksLinesOnTheCanvasOnly) {
-  g.s.mode = "3";
+  g.s.mode = ScreenMode::Canvas;
   Line("boxtexto= Ol\xC3\xA1 \xC2\xA7mundo,10,0,600,100");
   const Canvas& c = g.d.TelMod3.pic;
   EXPECT_EQ(g.s.text.y, 48);
@@ -430,7 +426,7 @@ TEST_F(TextTest, CanvasGrowsInTheBackgroundColour) {
 }
 
 TEST_F(TextTest, BoxCommandDefaults) {
-  g.s.mode = "3";
+  g.s.mode = ScreenMode::Canvas;
   const Canvas& c = g.d.TelMod3.pic;
   // No text draws "Sem texto." at the text position.
   Line("postxt= 100,200");
@@ -478,7 +474,7 @@ TEST_F(TextTest, DisplayTextDrawsOnTheNamedSurface) {
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.mode) + " " + k.surface);
     SetUp();
-    g.s.mode = k.mode;
+    g.s.mode = ModeSetting::Read(k.mode);
     g.s.text.y = 0;
     DisplayLine({"Texto", k.surface, "5", "6", "20"});
     for (const Canvas* c : {&g.d.BufTela, &g.d.TelMod3.pic, &g.d.BufFunc, &g.d.Imp.pic}) {
@@ -493,13 +489,13 @@ TEST_F(TextTest, DisplayTextDrawsOnTheNamedSurface) {
     EXPECT_EQ(g.s.text.y, k.drawn ? 6 + 30 : 0);
   }
   SetUp();
-  g.s.mode = "1";
+  g.s.mode = ScreenMode::Picture;
   DisplayLine({"", "tel"});
   EXPECT_EQ(Ink(g.d.BufTela, QRect(0, 0, 670, 280)), 0);
 }
 
 TEST_F(TextTest, DisplayTextInModeTwoAddsAWebLine) {
-  g.s.mode = "2";
+  g.s.mode = ScreenMode::WebPage;
   DisplayLine({"Ol\xC3\xA1\xC2\xA7mundo", "tel", "", "", "20", "00FF00", "BIU"});
   DisplayLine({"b", "tel", "", "", "", "", "bIu"});
   DisplayLine({"c", "tel", "", "", "grande", "", "Bx"});
@@ -509,7 +505,7 @@ TEST_F(TextTest, DisplayTextInModeTwoAddsAWebLine) {
       "<font face=Arial color=#FFFF00 style=\"font-Size:16px; \"><em>b</em></font>",
       "<font face=Arial color=#FFFF00 style=\"font-Size:grandepx; \"><b>c</b></font>",
   };
-  EXPECT_EQ(g.s.webTxt, expected);
+  EXPECT_EQ(g.web.lines, expected);
 }
 
 // --- Clearing ----------------------------------------------------------------------
@@ -551,17 +547,17 @@ TEST_F(TextTest, BeginPageWritesTheHeadInTheTextSettings) {
       "<div style=\"margin-right:10px;\">",
       "<font face=Arial color=#FFFF00 style=\"font-size:24px; \">",
   };
-  EXPECT_EQ(g.s.webTxt, head);
-  EXPECT_EQ(g.s.closingTags, "");
+  EXPECT_EQ(g.web.lines, head);
+  EXPECT_EQ(g.web.closingTags, "");
 
   g.s.text.italic = g.s.text.underline = true;
   g.s.text.fontSize = 15;
-  g.s.mode = "2";
-  g.s.webTxt.push_back("lost");
+  g.s.mode = ScreenMode::WebPage;
+  g.web.lines.push_back("lost");
   Line("clearmsg");
-  ASSERT_EQ(g.s.webTxt.size(), 9u);
-  EXPECT_EQ(g.s.webTxt[8], "<font face=Arial color=#FFFF00 style=\"font-size:22px; \"><em><u>");
-  EXPECT_EQ(g.s.closingTags, "</em></u>");
+  ASSERT_EQ(g.web.lines.size(), 9u);
+  EXPECT_EQ(g.web.lines[8], "<font face=Arial color=#FFFF00 style=\"font-size:22px; \"><em><u>");
+  EXPECT_EQ(g.web.closingTags, "</em></u>");
 }
 
 }  // namespace

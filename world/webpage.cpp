@@ -1,5 +1,7 @@
 #include "world/webpage.h"
 
+#include "engine/executor.h"
+#include "screens/colours.h"
 #include "world/game.h"
 
 namespace kv {
@@ -25,25 +27,49 @@ std::string Aligned(std::string line, const std::string& align) {
   return line + ">";
 }
 
-void Add(Game& g, std::string line) { g.s.webTxt.push_back(std::move(line)); }
+void Add(Game& g, std::string line) { g.web.lines.push_back(std::move(line)); }
+
+const char kBreak[] = "<br>";
+
+// The opening tags of the styles that are on, and their closing tags in the
+// order asked for.
+std::string OpeningTags(const Styles& on) {
+  std::string tags;
+  if (on.bold) tags += "<b>";
+  if (on.italic) tags += "<em>";
+  if (on.underline) tags += "<u>";
+  return tags;
+}
+enum class Order { AsOpened, Reversed };
+std::string ClosingTags(const Styles& on, Order order) {
+  std::string tags;
+  if (order == Order::Reversed) {
+    if (on.underline) tags += "</u>";
+    if (on.italic) tags += "</em>";
+    if (on.bold) tags += "</b>";
+    return tags;
+  }
+  if (on.bold) tags += "</b>";
+  if (on.italic) tags += "</em>";
+  if (on.underline) tags += "</u>";
+  return tags;
+}
 
 }  // namespace
 
+const char* PageControlCode(char code) {
+  if (code == kSection) return kBreak;
+  if (code == '~') return "&nbsp;";
+  return nullptr;
+}
+
 void BeginPage(Game& g) {
-  GameSession& s = g.s;
+  const GameSession& s = g.s;
   const TextState& t = s.text;
-  s.webTxt.clear();
-  s.closingTags.clear();
-
-  std::string styles;
-  if (t.bold) styles += "<b>";
-  if (t.italic) styles += "<em>";
-  if (t.underline) styles += "<u>";
-  if (t.bold) s.closingTags += "</b>";
-  if (t.italic) s.closingTags += "</em>";
-  if (t.underline) s.closingTags += "</u>";
-
-  s.webTxt = {
+  const Styles styles = TextStyles(t);
+  // The head's styles are closed at the end in the order they were opened.
+  g.web.closingTags = ClosingTags(styles, Order::AsOpened);
+  g.web.lines = {
       "<!DOCTYPE html>",
       "<head>",
       "<title>Orbelin: " + s.Def(def::GameName) + "</title>",
@@ -53,8 +79,8 @@ void BeginPage(Game& g) {
           " vlink=#" + t.visitedColour,
       " alink=#FFFF00 leftmargin=10 topmargin=0 marginwidth=0 marginheight=0 >",
       "<div style=" + kQuote + "margin-right:10px;" + kQuote + ">",
-      "<font face=" + t.fontName + " color=#" + t.textColour + " style=" + kQuote +
-          "font-size:" + IntText(t.fontSize + t.fontSize / 2) + "px; " + kQuote + ">" + styles,
+      "<font face=" + t.fontName + " color=#" + t.textColour + " style=" + kQuote + "font-size:" +
+          IntText(t.fontSize + t.fontSize / 2) + "px; " + kQuote + ">" + OpeningTags(styles),
   };
 }
 
@@ -71,25 +97,17 @@ void ShowEmptyPage(Game& g, const std::string& colour) {
   g.DeliverPendingEvents();
 }
 
-void AddPageBreak(Game& g) { Add(g, "<br>"); }
+void AddPageLine(Game& g, const std::string& text) { Add(g, text); }
+
+void AddPageBreak(Game& g) { Add(g, kBreak); }
 
 void AddPageText(Game& g, const std::string& text, const std::string& colour,
                  const std::string& size, const std::string& style) {
   const TextState& ts = g.s.text;
-  const bool b = !style.empty() && style[0] == 'B';
-  const bool i = style.size() > 1 && style[1] == 'I';
-  const bool u = style.size() > 2 && style[2] == 'U';
-  std::string line = "<font face=" + ts.fontName + " color=#" + colour +
-                     " style=\"font-Size:" + (size.empty() ? IntText(ts.fontSize) : size) +
-                     "px; \">";
-  if (b) line += "<b>";
-  if (i) line += "<em>";
-  if (u) line += "<u>";
-  line += text;
-  if (u) line += "</u>";
-  if (i) line += "</em>";
-  if (b) line += "</b>";
-  Add(g, line + "</font>");
+  const Styles styles = ReadStyleLetters(style);
+  Add(g, "<font face=" + ts.fontName + " color=#" + colour +
+             " style=\"font-Size:" + (size.empty() ? IntText(ts.fontSize) : size) + "px; \">" +
+             OpeningTags(styles) + text + ClosingTags(styles, Order::Reversed) + "</font>");
 }
 
 void AddPagePicture(Game& g, const std::string& name, const std::string& width,
@@ -112,17 +130,11 @@ void AddPageLinkPicture(Game& g, const std::string& target, const std::string& n
 
 void AddPageLinkText(Game& g, const std::string& target, const std::string& text) {
   const TextState& t = g.s.text;
+  const Styles styles = TextStyles(t);
   std::string line = "<font face=" + t.fontName + " color=#" + t.textColour +
-                     " style=\"Font-Size:" + IntText(t.fontSize) + "\">";
-  if (t.bold) line += "<b>";
-  if (t.italic) line += "<em>";
-  if (t.underline) line += "<u>";
+                     " style=\"Font-Size:" + IntText(t.fontSize) + "\">" + OpeningTags(styles);
   if (!target.empty()) line += ScriptLink(target);
-  line += text;
-  if (t.underline) line += "</u>";
-  if (t.italic) line += "</em>";
-  if (t.bold) line += "</b>";
-  line += "</font>";
+  line += text + ClosingTags(styles, Order::Reversed) + "</font>";
   if (!target.empty()) line += "</a>";
   Add(g, line);
 }

@@ -5,11 +5,25 @@
 // finished page reaches the web view and its links reach the game.
 #include <string>
 
+#include "engine/strings.h"
+
 namespace kv {
 
 class Game;
 struct GameSession;
 struct TextState;
+
+// The page a run builds: its lines (WebTxt), and the closing tags of the
+// styles its head opened, written at its end.
+struct WebPage {
+  Lines lines;
+  std::string closingTags;
+};
+
+// What a control code of script text becomes in a line of the page: "<br>"
+// for the line break, "&nbsp;" for the hard blank; null for a code that the
+// page writes as every screen does (the comma).
+const char* PageControlCode(char code);
 
 // Empties WebTxt and writes the page head in the colours and font of the
 // current text settings; the closing tags of the styles are kept for the end.
@@ -30,7 +44,8 @@ void ShowHtml(Game& g, const std::string& html);
 void FocusPage(Game& g);
 // A completed navigation of the web view: a script link ("Scp=NAME") runs
 // its script; an outside address ("http://", "https://") opens in the
-// desktop's browser; anything else does nothing.
+// desktop's browser; an address that only names one is refused
+// (OpenWebAddress); anything else does nothing.
 void WebBNavigateComplete2(Game& g, const std::string& address);
 // Delivers pending events until the web view's ready state reaches `state`.
 // A view that does not get there within `limitMs` is given up on: one line
@@ -38,6 +53,8 @@ void WebBNavigateComplete2(Game& g, const std::string& address);
 inline constexpr int kPageWaitMs = 5000;
 bool WaitForPage(Game& g, int state, int limitMs = kPageWaitMs);
 
+// A text of the script as a line of its own (quoted text, "msg+", "msg=").
+void AddPageLine(Game& g, const std::string& text);
 // A line break of the page ("linefeed").
 void AddPageBreak(Game& g);
 // A text in a font, colour, size and style letters ("display=" with a text).

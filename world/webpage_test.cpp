@@ -49,7 +49,7 @@ class WebPageTest : public GameTest {
   // The head of the page with the built-in definitions and no style.
   Lines Head() {
     BeginPage(g);
-    return g.s.webTxt;
+    return g.web.lines;
   }
   std::string PageFile() {
     std::string bytes;
@@ -92,11 +92,11 @@ TEST_F(WebPageTest, HeadOpensAndClosesTheStylesInOneOrder) {
     g.s.text.bold = c.b;
     g.s.text.italic = c.i;
     g.s.text.underline = c.u;
-    g.s.webTxt = {"left over"};
+    g.web.lines = {"left over"};
     BeginPage(g);
-    ASSERT_EQ(g.s.webTxt.size(), 9u);
-    EXPECT_EQ(g.s.webTxt[8], font + c.open) << c.open;
-    EXPECT_EQ(g.s.closingTags, c.close) << c.open;
+    ASSERT_EQ(g.web.lines.size(), 9u);
+    EXPECT_EQ(g.web.lines[8], font + c.open) << c.open;
+    EXPECT_EQ(g.web.closingTags, c.close) << c.open;
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(WebPageTest, HeadTakesColoursFontAndNameAsWritten) {
 TEST_F(WebPageTest, RunInModeTwoWritesThePageFileInWindows1252AndShowsIt) {
   InModeTwo();
   Run({"'Olá§mundo'"});
-  const Lines page = g.s.webTxt;
+  const Lines page = g.web.lines;
   Lines expected = Head();
   expected.push_back("Ol\xE1<br>mundo");
   expected.insert(expected.end(), kPageEnd.begin(), kPageEnd.end());
@@ -132,13 +132,29 @@ TEST_F(WebPageTest, RunInModeTwoWritesThePageFileInWindows1252AndShowsIt) {
   EXPECT_EQ(TraceOf("navigate"), Lines{"navigate " + Path("tmp.htm")});
 }
 
+// The page's own meanings of the control codes reach every kind of script
+// text the engine converts: quoted text over lines, "regtxt=" and
+// "defini=" (which leaves the line break alone).
+TEST_F(WebPageTest, ControlCodesInModeTwoAreTheLinesOfThePage) {
+  g.s.defs.resize(107);
+  InModeTwo();
+  Run({"'a§b~c^d", "  e~f'", "regtxt= 8,'g~h§i", "  j~k' l", "defini= 72,m~n§o^p"});
+  ASSERT_TRUE(view.errors.empty()) << view.errors[0];
+  EXPECT_EQ(g.web.lines.at(9), "a<br>b&nbsp;c,d e&nbsp;f");
+  EXPECT_EQ(g.s.regs[8], "g&nbsp;h<br>i j~k");
+  EXPECT_EQ(g.s.Def(72), "m&nbsp;n\xA7o,p");
+  // Out of mode "2" the same text is the other screens' again.
+  Run({"setmode= 1", "regtxt= 8,'g~h§i'"});
+  EXPECT_EQ(g.s.regs[8], "g h\r\ni");
+}
+
 TEST_F(WebPageTest, StylesOnAtTheEndAreClosedBeforeThePageEnds) {
-  g.s.mode = "2";
+  g.s.mode = ScreenMode::WebPage;
   g.s.text.bold = g.s.text.underline = true;
   BeginPage(g);
-  g.s.webTxt.push_back("texto");
+  g.web.lines.push_back("texto");
   FinishPage(g);
-  const Lines& page = g.s.webTxt;
+  const Lines& page = g.web.lines;
   ASSERT_EQ(page.size(), 14u);
   EXPECT_EQ(Lines(page.begin() + 9, page.end()),
             (Lines{"texto", "</b></u>", "</font></div>", "</body>", "</html>"}));
@@ -156,7 +172,7 @@ TEST_F(WebPageTest, ARunThatFailsKeepsThePreviousPageFileAndView) {
   EXPECT_EQ(PageFile(), first);
   EXPECT_TRUE(TraceOf("navigate").empty());
   // The unfinished page stays until the next run begins a new one.
-  EXPECT_EQ(g.s.webTxt.back(), "segunda");
+  EXPECT_EQ(g.web.lines.back(), "segunda");
   Run({"'terceira'"});
   EXPECT_NE(PageFile().find("terceira"), std::string::npos);
   EXPECT_EQ(PageFile().find("segunda"), std::string::npos);
@@ -168,7 +184,7 @@ TEST_F(WebPageTest, ClearMsgBeginsThePageAgain) {
   const std::string page = PageFile();
   EXPECT_EQ(page.find("antes"), std::string::npos);
   EXPECT_NE(page.find("depois"), std::string::npos);
-  EXPECT_EQ(g.s.webTxt.size(), 9u + 1 + kPageEnd.size());
+  EXPECT_EQ(g.web.lines.size(), 9u + 1 + kPageEnd.size());
 }
 
 TEST_F(WebPageTest, SwitchToModeTwoInARunShowsAnEmptyPageAtOnceAndThePageAtTheEnd) {
@@ -190,8 +206,8 @@ TEST_F(WebPageTest, NoPageFileWhenTheRunEndsInAnotherMode) {
   EXPECT_FALSE(FileExists(Path("tmp.htm")));
   EXPECT_TRUE(TraceOf("navigate " + Path("tmp.htm")).empty());
 
-  g.s.mode = "2";
-  g.s.webTxt.clear();
+  g.s.mode = ScreenMode::WebPage;
+  g.web.lines.clear();
   FinishPage(g);  // nothing was begun: nothing to show
   EXPECT_FALSE(FileExists(Path("tmp.htm")));
 }
@@ -280,7 +296,7 @@ TEST_F(WebLinkTest, ALinkFollowedDuringARunRunsAfterIt) {
   // The view's event can arrive while a run delivers events.
   Script("t", {"reg= 10,antes", "linefeed", "reg= 12,#10"});
   view.onEvents = [this] { WebBNavigateComplete2(g, "file:///g/Scp=posic3"); };
-  g.s.mode = "0";
+  g.s.mode = ScreenMode::FullText;
   RunScript("t");
   EXPECT_EQ(g.s.regs[12], "antes");
   EXPECT_EQ(g.s.regs[10], "posic3");

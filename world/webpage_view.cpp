@@ -1,31 +1,15 @@
 // How the page of mode "2" reaches the web view, and how a followed link of
 // the page comes back into the game.
-#include <cctype>
 #include <chrono>
 
 #include "engine/linefile.h"
 #include "world/game.h"
 #include "world/session_record.h"
 #include "world/undo.h"
+#include "world/web_address.h"
 #include "world/webpage.h"
 
 namespace kv {
-
-namespace {
-
-// "http://" or "https://" in any case, as a browser reads the scheme.
-bool IsOutsideAddress(const std::string& address) {
-  auto starts = [&](const char* scheme) {
-    const std::string_view p(scheme);
-    if (address.size() < p.size()) return false;
-    for (size_t i = 0; i < p.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(address[i])) != p[i]) return false;
-    return true;
-  };
-  return starts("http://") || starts("https://");
-}
-
-}  // namespace
 
 bool WaitForPage(Game& g, int state, int limitMs) {
   using Clock = std::chrono::steady_clock;
@@ -62,12 +46,11 @@ void FocusPage(Game& g) {
 }
 
 void FinishPage(Game& g) {
-  GameSession& s = g.s;
-  Lines& page = s.webTxt;
+  Lines& page = g.web.lines;
   if (page.empty()) return;
-  if (!s.closingTags.empty()) page.push_back(s.closingTags);
+  if (!g.web.closingTags.empty()) page.push_back(g.web.closingTags);
   page.insert(page.end(), {"</font></div>", "</body>", "</html>"});
-  const std::string path = s.ProgramPath("tmp.htm");
+  const std::string path = g.s.ProgramPath("tmp.htm");
   SaveLines(path, page);
   g.view()->NavigatePage(path);
   g.DeliverPendingEvents();
@@ -82,12 +65,16 @@ void WebBNavigateComplete2(Game& g, const std::string& address) {
   RecordLine(g, "link " + (url.empty() ? address : ReplaceAll(address, url, "file:///GAME/")));
   // The view never shows an outside page: the game page stays, and the
   // address goes to the desktop's browser.
-  if (IsOutsideAddress(address)) {
-    g.desktop()->OpenDocument(address, "");
+  if (IsWebAddress(address)) {
+    OpenWebAddress(g, address);
     return;
   }
   const size_t at = address.find("Scp=");
-  if (at == std::string::npos) return;
+  if (at == std::string::npos) {
+    // A link that only names a web address opens nothing (and says so).
+    if (NamesWebAddress(address)) OpenWebAddress(g, address);
+    return;
+  }
   const std::string name = address.substr(at + 4);
   g.DeliverPendingEvents();
   if (Contains(name, ".htm")) return;

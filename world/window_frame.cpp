@@ -8,6 +8,7 @@
 #include "world/pictures.h"
 #include "world/pointer.h"
 #include "world/sound.h"
+#include "world/web_address.h"
 
 namespace kv {
 
@@ -98,7 +99,7 @@ void OpeningLinkClick(Game& g, const std::string& control) {
     address = &st.enginePage;
   else if (control == "Image5")
     address = &st.gamePage;
-  if (address && !address->empty()) g.desktop()->OpenDocument(*address, "");
+  if (address && !address->empty()) OpenWebAddress(g, *address);
 }
 
 void ShapeWindow(Game& g) {

@@ -1,8 +1,6 @@
 // Dragging the window, the exit button and the opening screen's links.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "engine/linefile.h"
 #include "screens/view.h"
 #include "world/game.h"
@@ -98,9 +96,13 @@ TEST_F(Shell, ExitButtonEndsTheProgramEvenWithoutItsPicturesAndSounds) {
 TEST_F(Shell, OpeningLinksOpenTheirSettingsAddresses) {
   g.shell.settings.homePage = "https://exemplo.test/";
   g.shell.settings.gamePage = "https://exemplo.test/jogo";
-  for (const char* c : {"Image1", "Image2", "Image5", "Label1"}) OpeningLinkClick(g, c);
+  // A setting that is no web address opens nothing.
+  g.shell.settings.productsPage = "file:///etc/passwd?http://x";
+  for (const char* c : {"Image1", "Image2", "Image3", "Image5", "Label1"}) OpeningLinkClick(g, c);
   EXPECT_EQ(calls(), (std::vector<std::string>{"open https://exemplo.test/",
                                                "open https://exemplo.test/jogo"}));
+  EXPECT_EQ(g.debugLines.back(),
+            "Endere\xE7o n\xE3o aberto (s\xF3 http:// ou https://): file:///etc/passwd?http://x");
 }
 
 class CountingView : public View {

@@ -12,6 +12,7 @@
 #include "engine/session.h"
 #include "screens/colours.h"
 #include "tools/kvtool/lint_game.h"
+#include "world/game.h"
 
 namespace kv {
 
@@ -78,8 +79,8 @@ bool IsColourText(const std::string& text) {
   }
 }
 
-GameLint::GameLint(const std::string& folder, const std::string& programName)
-    : folder_(folder), program_(programName) {
+GameLint::GameLint(const std::string& folder, const std::string& programName, const Dispatch& words)
+    : words_(words), folder_(folder), program_(programName) {
   if (folder_.empty() || folder_.back() != '/') folder_ += '/';
 }
 
@@ -297,7 +298,12 @@ std::vector<LintFinding> GameLint::Run() {
 }
 
 std::vector<LintFinding> LintGame(const std::string& folder, const std::string& programName) {
-  return GameLint(folder, programName).Run();
+  return LintGame(folder, programName, GameCommands());
+}
+
+std::vector<LintFinding> LintGame(const std::string& folder, const std::string& programName,
+                                  const Dispatch& words) {
+  return GameLint(folder, programName, words).Run();
 }
 
 std::string FormatFinding(const LintFinding& f) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/dispatch.h"
 #include "engine/strings.h"
 #include "tools/kvtool/lint.h"
 
@@ -21,7 +22,7 @@ bool IsColourText(const std::string& text);
 
 class GameLint {
  public:
-  GameLint(const std::string& folder, const std::string& programName);
+  GameLint(const std::string& folder, const std::string& programName, const Dispatch& words);
   std::vector<LintFinding> Run();
 
  private:
@@ -47,11 +48,12 @@ class GameLint {
   };
   void FindCommandTables();
   void CheckScript(const std::string& file);
-  // A command line (or the command a condition runs): word and arguments.
+  // A command line (or the command a condition runs): word and arguments,
+  // each argument checked as the word's row says.
   void CheckCommand(const std::string& word, const GameLintArgs& args, const Place& at);
-  void CheckSpecial(const std::string& word, const GameLintArgs& args, const Place& at);
-  void CheckArgument(char kind, int n, const std::string& word, const GameLintArgs& args,
+  void CheckArgument(const Arg& arg, int n, const std::string& word, const GameLintArgs& args,
                      const Place& at);
+  void CheckSubroutine(const std::string& target, const Place& at);
   void CheckScriptName(const std::string& name, const std::string& named, const Place& at);
   void CheckTarget(const std::string& target, const Place& at);
   void CheckFile(const std::string& name, const char* what, const Place& at);
@@ -59,6 +61,7 @@ class GameLint {
   void CheckScpAddresses(const std::string& line, const Place& at);
   void CheckCommandTable(const std::string& table);
 
+  const Dispatch& words_;  // the command words and their rows
   std::string folder_, program_, gameName_, gameIni_;
   std::map<std::string, Lines> texts_;  // every text file, by name
   std::set<std::string> files_;         // every regular file of the folder

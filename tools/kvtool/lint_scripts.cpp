@@ -8,9 +8,8 @@
 #include "engine/executor.h"
 #include "engine/session.h"
 #include "tools/kvtool/lint_game.h"
-#include "tools/kvtool/lint_words.h"
-#include "world/links.h"
 #include "world/parser.h"
+#include "world/web_address.h"
 
 namespace kv {
 
@@ -42,10 +41,10 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // "reg=5,1" is the word "reg=" with its blank forgotten.
-std::string WordBeforeMissingBlank(const std::string& word) {
+std::string WordBeforeMissingBlank(const std::string& word, const Dispatch& words) {
   std::string best;
-  for (const CommandSyntax& c : CommandWords()) {
-    const std::string known = c.word;
+  for (const Command* c : words.Rows()) {
+    const std::string known = c->word;
     if (known.size() < word.size() && StartsWith(word, known) && !IsLetter(word[known.size()]) &&
         known.size() > best.size())
       best = known;
@@ -54,11 +53,11 @@ std::string WordBeforeMissingBlank(const std::string& word) {
 }
 
 // Splits the rest of a command line into its arguments as the executor
-// does: "msg+" and "msg=" take it whole, every other word up to nine pieces
-// between commas.
-GameLintArgs SplitArguments(const std::string& word, std::string rest) {
+// does: a word that takes its line whole gets it as one argument, every
+// other word up to nine pieces between commas.
+GameLintArgs SplitArguments(const Command* row, std::string rest) {
   GameLintArgs args;
-  if (word == "msg+" || word == "msg=") {
+  if (row && row->shape.TakesLine()) {
     args[0] = rest;
     return args;
   }
@@ -78,22 +77,35 @@ GameLintArgs SplitArguments(const std::string& word, std::string rest) {
 // An argument that a register gives at run time is not known here.
 bool FromRegister(const std::string& arg) { return !arg.empty() && arg[0] == '#'; }
 
-bool IsTableWord(const std::string& word) {
-  return word == "scriptcmd=" || word == "scpcmd=" || word == "defcom=";
+// The argument (0-based) of a word that runs on over the next lines; -1
+// when it has none.
+int RunOnArgument(const Command* row) {
+  if (!row) return -1;
+  const std::vector<Arg>& args = row->shape.forms().front().args;
+  for (size_t k = 0; k < args.size(); ++k)
+    if (args[k].kind == Arg::Kind::RunOnText) return static_cast<int>(k);
+  return -1;
+}
+
+// The command table a word names in its first argument, if it names one.
+const Arg* TableArgument(const Command* row) {
+  if (!row) return nullptr;
+  const std::vector<Arg>& args = row->shape.forms().front().args;
+  return !args.empty() && args[0].kind == Arg::Kind::CommandTable ? &args[0] : nullptr;
 }
 
 }  // namespace
 
-std::string NearestCommandWord(const std::string& word) {
+std::string NearestCommandWord(const std::string& word, const Dispatch& words) {
   // Case counts for the executor, but a word in the wrong case is still the
   // word meant: compare without case first, then with it.
   std::string best;
   size_t bestLower = SIZE_MAX, bestExact = SIZE_MAX;
-  for (const CommandSyntax& c : CommandWords()) {
-    size_t lower = EditDistance(Lower(word), Lower(c.word));
-    size_t exact = EditDistance(word, c.word);
+  for (const Command* c : words.Rows()) {
+    size_t lower = EditDistance(Lower(word), Lower(c->word));
+    size_t exact = EditDistance(word, c->word);
     if (lower < bestLower || (lower == bestLower && exact < bestExact)) {
-      best = c.word;
+      best = c->word;
       bestLower = lower;
       bestExact = exact;
     }
@@ -110,11 +122,14 @@ void GameLint::FindCommandTables() {
       std::string line = Trim(lines[i]);
       if (StartsWith(line, "|")) line = Trim(std::string_view(line).substr(1));
       size_t blank = line.find(' ');
-      const std::string word = line.substr(0, blank);
-      if (!IsTableWord(word)) continue;
+      const Command* row = words_.Row(line.substr(0, blank));
+      const Arg* table = TableArgument(row);
+      if (!table) continue;
       GameLintArgs args =
-          SplitArguments(word, blank == std::string::npos ? "" : line.substr(blank + 1));
-      if (FromRegister(args[0]) || (args[0].empty() && word != "defcom=")) continue;
+          SplitArguments(row, blank == std::string::npos ? "" : line.substr(blank + 1));
+      // An empty name names ".scx" only where the name must be given.
+      if (FromRegister(args[0]) || (args[0].empty() && table->need != Arg::Need::Required))
+        continue;
       tables_.emplace(args[0], std::make_pair(file, static_cast<int>(i) + 1));
     }
   }
@@ -150,12 +165,13 @@ void GameLint::CheckScript(const std::string& file) {
     }
     size_t blank = line.find(' ');
     const std::string word = line.substr(0, blank);
+    const Command* row = words_.Row(word);
     const GameLintArgs args =
-        SplitArguments(word, blank == std::string::npos ? "" : line.substr(blank + 1));
+        SplitArguments(row, blank == std::string::npos ? "" : line.substr(blank + 1));
     CheckCommand(word, args, at);
-    if (word == "regtxt=" || word == "regtxt+") {
+    if (const int k = RunOnArgument(row); k >= 0) {
       // The text runs on like quoted text; its lines are no statements.
-      std::string cur = args[1];
+      std::string cur = args[k];
       if (StartsWith(cur, "'")) cur.erase(0, 1);
       cur = Trim(cur);
       while (cur.find('\'') == std::string::npos && i < n - 1) {
@@ -168,20 +184,24 @@ void GameLint::CheckScript(const std::string& file) {
 }
 
 void GameLint::CheckCommand(const std::string& word, const GameLintArgs& args, const Place& at) {
-  const CommandSyntax* syntax = FindCommandSyntax(word);
-  if (!syntax) {
-    const std::string prefix = WordBeforeMissingBlank(word);
+  const Command* row = words_.Row(word);
+  if (!row) {
+    const std::string prefix = WordBeforeMissingBlank(word, words_);
     Error(at.file, at.line,
           "unknown command word " + Quoted(word) +
-              (prefix.empty() ? " (nearest known word: " + Quoted(NearestCommandWord(word)) + ")"
-                              : " (a blank missing after " + Quoted(prefix) + "?)"));
+              (prefix.empty()
+                   ? " (nearest known word: " + Quoted(NearestCommandWord(word, words_)) + ")"
+                   : " (a blank missing after " + Quoted(prefix) + "?)"));
     return;
   }
-  const std::string kinds = syntax->args;
-  if (kinds == "*") return CheckSpecial(word, args, at);
-  for (size_t k = 0; k < kinds.size() && k < args.size(); ++k) {
-    if (kinds[k] != 'K') {
-      CheckArgument(kinds[k], static_cast<int>(k) + 1, word, args, at);
+  std::vector<std::string_view> written(args.begin(), args.end());
+  // A word of several forms is checked by the one its arguments select.
+  const Form* form = row->shape.Select(written);
+  if (!form) return;
+  for (size_t k = 0; k < form->args.size() && k < args.size(); ++k) {
+    const Arg& arg = form->args[k];
+    if (arg.kind != Arg::Kind::Command) {
+      CheckArgument(arg, static_cast<int>(k) + 1, word, args, at);
       continue;
     }
     // A condition: the rest of the line is a command of its own.
@@ -193,117 +213,99 @@ void GameLint::CheckCommand(const std::string& word, const GameLintArgs& args, c
   }
 }
 
-void GameLint::CheckSpecial(const std::string& word, const GameLintArgs& args, const Place& at) {
-  auto check = [&](char kind, int n) { CheckArgument(kind, n, word, args, at); };
-  const std::string& first = args[0];
-  if (word == "gosub") {
-    // No alias and no link parameters here: the name is looked up as written.
-    if (first.empty() || FromRegister(first)) return;
-    if (first[0] == ':') {
-      if (!labels_.count(first.substr(1)))
-        Error(at.file, at.line, "no label " + Quoted(first) + " in this script");
-    } else if (!Exists(first + ".scx")) {
-      Error(at.file, at.line, Missing("script", first) + " (gosub finds no " + first + ".scx)");
-    }
-  } else if (word == "reset") {
-    if (first == "objs") check('o', 2);
-  } else if (word == "display" || word == "display=") {
-    if (IsPictureName(first)) {
-      check('p', 1);
-    } else {
-      check('x', 1);
-      check('c', 6);
-    }
-  } else if (word == "showobj=") {
-    // The title drawn on the picture screen takes its colour from argument 9.
-    if (args[1] == "tit" && args[2] == "tel") check('C', 9);
-  } else if (word == "defpainel=") {
-    // Definitions line 14 names the picture taken as already shown.
-    if (first != panelShown_) check('p', 1);
-    if (args[1] != "on") check('n', 2);
-    check('n', 3);
-    check('n', 4);
-    check('n', 6);
-    check('c', 7);
-  } else if (word == "hud=" || word == "masktel=") {
-    if (Contains(first, ".bmp")) check('p', 1);
-  } else if (word == "chuva=") {
-    if (Contains(first, ".bmp"))
-      check('p', 1);
-    else if (first == "mask" && Contains(args[1], ".bmp"))
-      check('p', 2);
+void GameLint::CheckSubroutine(const std::string& target, const Place& at) {
+  // No alias and no link parameters here: the name is looked up as written.
+  if (target.empty() || FromRegister(target)) return;
+  if (target[0] == ':') {
+    if (!labels_.count(target.substr(1)))
+      Error(at.file, at.line, "no label " + Quoted(target) + " in this script");
+  } else if (!Exists(target + ".scx")) {
+    Error(at.file, at.line, Missing("script", target) + " (gosub finds no " + target + ".scx)");
   }
 }
 
-void GameLint::CheckArgument(char kind, int n, const std::string& word, const GameLintArgs& args,
-                             const Place& at) {
+void GameLint::CheckArgument(const Arg& arg, int n, const std::string& word,
+                             const GameLintArgs& args, const Place& at) {
   const std::string& a = args[n - 1];
-  if (FromRegister(a)) return;
+  if (FromRegister(a) || arg.IsWord(a)) return;
   const std::string which = "argument " + IntText(n) + " of " + Quoted(word);
+  // Only an argument that must be there is checked when it is empty; one
+  // that the command reads leniently is not checked at all.
+  const bool given = !a.empty() || arg.need == Arg::Need::Required;
+  const bool strict = arg.need != Arg::Need::Lenient;
   int v = 0;
-  switch (kind) {
-    case 'N':
-    case 'n':
-      if ((kind == 'N' || !a.empty()) && !TryParseInt(a, v))
+  switch (arg.kind) {
+    case Arg::Kind::Number:
+      if (strict && given && !TryParseInt(a, v))
         Error(at.file, at.line, which + " is no whole number: " + Quoted(a));
       break;
-    case 'R':
-    case 'r':
+    case Arg::Kind::Register:
+      // A register that is no number at all is register 0 unless it must be one.
+      if (arg.need == Arg::Need::Lenient) break;
       if (!TryParseInt(a, v)) {
-        if (kind == 'R') Error(at.file, at.line, which + " is no register number: " + Quoted(a));
+        if (arg.need == Arg::Need::Required)
+          Error(at.file, at.line, which + " is no register number: " + Quoted(a));
       } else if (v < 0 || v >= registers_) {
         Error(at.file, at.line,
               which + ": register " + IntText(v) + " is outside the register table (0 to " +
                   IntText(registers_ - 1) + ")");
       }
       break;
-    case 'C':
-    case 'c':
-      if ((kind == 'C' || !a.empty()) && !IsColourText(a))
+    case Arg::Kind::Colour:
+      if (strict && given && !IsColourText(a))
         Error(at.file, at.line,
-              which +
-                  " is no colour text (six hexadecimal digits, red "
-                  "first): " +
-                  Quoted(a));
+              which + " is no colour text (six hexadecimal digits, red first): " + Quoted(a));
       break;
-    case 'L':
-      if (!labels_.count(a))
+    case Arg::Kind::Label:
+      if (given && !labels_.count(a))
         Error(at.file, at.line, "no label " + Quoted(":" + a) + " in this script");
       break;
-    case 's':
+    case Arg::Kind::Script:
       CheckScriptName(a, word, at);
       break;
-    case 't':
+    case Arg::Kind::Subroutine:
+      CheckSubroutine(a, at);
+      break;
+    case Arg::Kind::LinkTarget:
       CheckTarget(a, at);
       break;
-    case 'P':
-      CheckFile(a, "picture", at);
+    case Arg::Kind::LinkText:
+    case Arg::Kind::RunOnText:
+      CheckLinkWords(a, at);
       break;
-    case 'p':
-      if (!a.empty()) CheckFile(a, "picture", at);
+    case Arg::Kind::Picture:
+      if (given) CheckFile(a, "picture", at);
       break;
-    case 'i':
+    case Arg::Kind::PictureOrText:
       if (IsPictureName(a)) CheckFile(a, "picture", at);
       break;
-    case 'w':
+    case Arg::Kind::BmpPicture:
+      if (Contains(a, ".bmp")) CheckFile(a, "picture", at);
+      break;
+    case Arg::Kind::PanelPicture:
+      // Definitions line 14 names the picture taken as already shown.
+      if (!a.empty() && a != panelShown_) CheckFile(a, "picture", at);
+      break;
+    case Arg::Kind::Sound:
       // A sound name counts with its first 79 characters only.
       if (!a.empty()) CheckFile(a.substr(0, 79), "sound", at);
       break;
-    case 'M':
+    case Arg::Kind::Music:
       CheckFile(a, "music file", at);
       break;
-    case 'o':
+    case Arg::Kind::ObjectFile:
       if (!a.empty() && a != "todos") CheckFile(a + ".obj", "object file", at);
       break;
-    case 'b':
-    case 'B':
-      if ((kind == 'B' || !a.empty()) && !Exists(a + ".scx"))
+    case Arg::Kind::CommandTable:
+      if (given && !Exists(a + ".scx"))
         Error(at.file, at.line, Missing("command table", a + ".scx"));
       break;
-    case 'x':
-      CheckLinkWords(a, at);
-      break;
-    default:
+    case Arg::Kind::Text:
+    case Arg::Kind::Line:
+    case Arg::Kind::Keyword:
+    case Arg::Kind::Decimal:
+    case Arg::Kind::File:
+    case Arg::Kind::Command:
       break;
   }
 }
@@ -318,12 +320,18 @@ void GameLint::CheckScriptName(const std::string& name, const std::string& named
 }
 
 void GameLint::CheckTarget(const std::string& target, const Place& at) {
-  if (Contains(target, "http://") || target == "picFmap") return;
+  if (target == "picFmap" || IsWebAddress(target)) return;
+  const char* rule =
+      ": only addresses that begin with \"http://\" or \"https://\" open in "
+      "the browser";
+  // The program opens a real web address only; a target that merely names
+  // one opens nothing, and another scheme runs as a script.
+  if (NamesWebAddress(target)) {
+    Error(at.file, at.line, "link target " + Quoted(target) + " opens nothing" + rule);
+    return;
+  }
   if (Contains(target, "://")) {
-    Error(at.file, at.line,
-          "link target " + Quoted(target) +
-              " runs as a script: only addresses with \"http://\" open in "
-              "the browser");
+    Error(at.file, at.line, "link target " + Quoted(target) + " runs as a script" + rule);
     return;
   }
   CheckScriptName(target, "a link", at);

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "engine/linefile.h"
+#include "engine/scratch_folder.h"
 #include "tools/kvtool/lint.h"
-#include "tools/kvtool/lint_words.h"
 #include "world/game.h"
 
 namespace kv {
@@ -23,39 +23,15 @@ std::string SourceDir() {
   return root ? root : ".";
 }
 
-// Lint's list against the tables the game registers: a word that a table
-// gains must reach the list, and a listed word that no table has must be one
-// of a part still being built.
-TEST(LintWords, AgreeWithTheGameTables) {
-  Game game;
-  std::set<std::string> registered;
-  for (const std::string& w : game.dispatch.Words()) registered.insert(w);
-  ASSERT_FALSE(registered.empty());
-  for (const std::string& w : registered)
-    EXPECT_NE(FindCommandSyntax(w), nullptr)
-        << "\"" << w << "\" has a handler; add it to lint_words.cpp";
-
-  std::set<std::string> listed;
-  for (const CommandSyntax& c : CommandWords()) {
-    EXPECT_TRUE(listed.insert(c.word).second) << "\"" << c.word << "\" is listed twice";
-    if (!c.beingBuilt) {
-      EXPECT_TRUE(registered.count(c.word))
-          << "\"" << c.word << "\" is listed as built but no table registers it";
-    }
-  }
-}
-
 // The author's round: a copy of the demo game lints clean; a misspelt
 // command word, a missing picture and a script saved as UTF-8 are each
 // reported at their file and line, and nothing else is.
 class DemoCopy : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kvlint-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
+    ASSERT_FALSE(scratch_.path().empty());
     fs::copy(SourceDir() + "/game", dir_, fs::copy_options::recursive);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   Lines Read(const std::string& name) {
     Lines lines;
@@ -65,6 +41,14 @@ class DemoCopy : public ::testing::Test {
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream((dir_ / name).string(), std::ios::binary | std::ios::trunc) << bytes;
   }
+  // The findings about one file, as "LINE: TEXT", checked by `words`.
+  std::vector<std::string> FindingsOf(const std::string& file,
+                                      const Dispatch& words = GameCommands()) {
+    std::vector<std::string> out;
+    for (const LintFinding& f : LintGame(dir_.string(), "kelvoria", words))
+      if (f.file == file) out.push_back(std::to_string(f.line) + ": " + f.text);
+    return out;
+  }
   // Every finding as "FILE:LINE: error|warning".
   std::multiset<std::string> Findings() {
     std::multiset<std::string> out;
@@ -73,7 +57,8 @@ class DemoCopy : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  kv::testing::ScratchFolder scratch_;
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(DemoCopy, ReportsEachFaultAtItsFileAndLine) {
@@ -118,6 +103,80 @@ TEST_F(DemoCopy, ReportsEachFaultAtItsFileAndLine) {
   EXPECT_EQ(Findings(), expected);
 }
 
+// A word of several forms is checked by the form its arguments select; a
+// condition's command, a text that runs on over lines and a command table
+// are checked as their rows say.
+TEST_F(DemoCopy, EachArgumentIsCheckedAsItsWordsRowSays) {
+  Write("formas.scx",
+        "reset objs,armario\r\n"
+        "reset mapa,armario\r\n"
+        "hud= nada.bmp\r\n"
+        "hud= 10,abc\r\n"
+        "chuva= mask,nada.bmp\r\n"
+        "chuva= mask,off\r\n"
+        "display= nada.png,tel,0,0,10,zz\r\n"
+        "display= texto,tel,0,0,10,zz\r\n"
+        "showobj= chave,tit,tel,0,0,0,0,0,zz\r\n"
+        "showobj= chave,tit,msg,0,0,0,0,0,zz\r\n"
+        "defpainel= nada.png,on,abc\r\n"
+        "if= 1,a,hud=,nada.bmp\r\n"
+        "regtxt= 5,'um @a|nada| e\r\n"
+        "dois @b|outra|' reg= 300\r\n"
+        "msg= a,@c|nada|,zz\r\n"
+        "scriptcmd= verbos\r\n");
+  const std::vector<std::string> expected = {
+      "1: object file \"armario.obj\" does not exist",
+      "3: picture \"nada.bmp\" does not exist",
+      "5: picture \"nada.bmp\" does not exist",
+      "7: picture \"nada.png\" does not exist",
+      "8: argument 6 of \"display=\" is no colour text (six hexadecimal digits, red first): "
+      "\"zz\"",
+      "9: argument 9 of \"showobj=\" is no colour text (six hexadecimal digits, red first): "
+      "\"zz\"",
+      "11: picture \"nada.png\" does not exist",
+      "11: argument 3 of \"defpainel=\" is no whole number: \"abc\"",
+      "12: picture \"nada.bmp\" does not exist",
+      "13: script \"nada\" does not exist (named by a link)",
+      "14: script \"outra\" does not exist (named by a link)",
+      "16: command table \"verbos.scx\" does not exist",
+  };
+  EXPECT_EQ(FindingsOf("formas.scx"), expected);
+}
+
+// A word added for a test: its row and its handler are all it takes to run
+// it, to name its arguments in errors and to lint it.
+void Eco(Call& c) { c.Reg(c.RegIndex(1)) = IntText(c.Int(2)); }
+const Command kEcoWords[] = {
+    {"eco=",
+     Eco,
+     {Arg::Register("n"), Arg::Number("v"), Arg::Picture("picture").Optional()},
+     "Register n becomes v."}};
+
+TEST_F(DemoCopy, ANewWordNeedsOnlyItsRowAndItsHandler) {
+  Game game;
+  game.dispatch.Register(kEcoWords);
+  game.s.scriptName = "sala";
+  game.Act([&] { game.exec.ExecuteLine("eco= 3,7"); });
+  EXPECT_EQ(game.s.regs.at(3), "7");
+  game.Act([&] { game.exec.ExecuteLine("eco= 3,x"); });
+  ASSERT_EQ(game.reportedPlaces.size(), 1u);
+  EXPECT_EQ(game.reportedPlaces[0], "sala:1: eco= 3,x (argument 2 of eco=)");
+
+  Dispatch words;
+  RegisterEngineCommands(words);
+  RegisterWorldCommands(words);
+  words.Register(kEcoWords);
+  Write("eco.scx", "eco= 3,7,casa.jpg\r\neco= 3,x\r\neco= 3,7,nada.png\r\neco 3,7\r\n");
+  const std::vector<std::string> expected = {
+      "2: argument 2 of \"eco=\" is no whole number: \"x\"",
+      "3: picture \"nada.png\" does not exist",
+      "4: unknown command word \"eco\" (nearest known word: \"eco=\")",
+  };
+  EXPECT_EQ(FindingsOf("eco.scx", words), expected);
+  // The game's own words do not have it.
+  EXPECT_EQ(FindingsOf("eco.scx").front().rfind("1: unknown command word \"eco=\"", 0), 0u);
+}
+
 TEST(LintHint, NearestWordIgnoresCaseFirst) {
   const struct {
     const char* typed;
@@ -125,7 +184,8 @@ TEST(LintHint, NearestWordIgnoresCaseFirst) {
   } cases[] = {{"FIM", "fim"},           {"Goto", "goto"},
                {"dispaly=", "display="}, {"linktell=", "linktel="},
                {"regtxt", "regtxt="},    {"chuva", "chuva="}};
-  for (const auto& c : cases) EXPECT_EQ(NearestCommandWord(c.typed), c.nearest) << c.typed;
+  for (const auto& c : cases)
+    EXPECT_EQ(NearestCommandWord(c.typed, GameCommands()), c.nearest) << c.typed;
 }
 
 }  // namespace

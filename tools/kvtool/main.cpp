@@ -1,8 +1,8 @@
 // kvtool: developer tools. "kvtool play GAME_FOLDER [--name NAME] [--typing]"
 // runs the headless player on a game folder, reading steps from standard input;
-// "kvtool lint" checks a game folder; "kvtool publish" and "kvtool keygen" are
-// the publisher's tools; "kvtool record" turns a player's session record
-// into a walkthrough.
+// "kvtool lint" checks a game folder, "kvtool words" lists the command words;
+// "kvtool publish" and "kvtool keygen" are the publisher's tools; "kvtool
+// record" turns a player's session record into a walkthrough.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -17,11 +17,13 @@
 #include "tools/kvtool/publish.h"
 #include "tools/kvtool/record.h"
 #include "tools/kvtool/updater_pictures.h"
+#include "tools/kvtool/words.h"
 
 namespace {
 int Usage() {
   std::cerr << "usage: kvtool play GAME_FOLDER [--name NAME] [--typing] [--trace] < walkthrough\n"
                "       kvtool lint GAME_FOLDER [--name NAME]\n"
+               "       kvtool words [WORD...]\n"
                "       kvtool publish GAME_FOLDER OUT_DIR [--version TEXT --package FILE"
                " --sign SECRET_FILE]\n"
                "       kvtool keygen SECRET_FILE\n"
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     return kv::MakeUpdaterPictures(argv[2]);
   }
   if (argc >= 2 && std::strcmp(argv[1], "lint") == 0) return kv::LintCommand(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "words") == 0) return kv::WordsCommand(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "publish") == 0) return kv::PublishCommand(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "keygen") == 0) return kv::KeygenCommand(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "record") == 0) return kv::RecordCommand(argc, argv);

@@ -73,7 +73,7 @@ void StepDefs(Player& p, const std::string& args, const std::string& line) {
 
 void StepVars(Player& p, const std::string&, const std::string&) {
   const GameSession& s = p.game.s;
-  p.Print("var Modelo: " + s.mode);
+  p.Print("var Modelo: " + s.mode.Text());
   p.Print("var Script: " + s.scriptName);
   p.Print("var IniScp: " + s.iniScp);
   p.Print("var RetScp: " + s.retScp);

@@ -21,7 +21,7 @@ std::string Portable(const Player& p, const std::string& line) {
 }
 
 void StepWeb(Player& p, const std::string&, const std::string&) {
-  for (const std::string& l : p.game.s.webTxt) p.Print("web: " + Portable(p, l));
+  for (const std::string& l : p.game.web.lines) p.Print("web: " + Portable(p, l));
 }
 
 void StepHtm(Player& p, const std::string&, const std::string&) {
