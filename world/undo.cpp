@@ -33,24 +33,29 @@ StateFiles CurrentState(Game& g) {
   // the window written back; the game's own lines stay as they are.
   const Lines defs = s.defs;
   g.WriteBackDefs(g.d.windowLeft, g.d.windowTop, g.d.Abok0.width, g.d.Abok0.height);
-  for (const Engine::TableFile& t : ExitSaveTables(g)) state[t.name] = TableBytes(*t.table);
+  for (const Engine::TableFile& t : ExitSaveTables(g))
+    state[t.name] = std::make_shared<const std::string>(TableBytes(*t.table));
   s.defs = defs;
   // The saved maps: what a run left to write, or the file as it lies.
   for (const std::string& name : g.undo.mapFiles) {
     if (state.count(name)) continue;
     auto pending = g.map.runWrites.find(name);
     if (pending != g.map.runWrites.end()) {
-      state[name] = pending->second;
+      state[name] =
+          pending->second ? std::make_shared<const std::string>(*pending->second) : nullptr;
       continue;
     }
     const std::string path = g.GameFile(name);
-    KnownFile& known = g.undo.mapBytes[name];
-    if (!StillHolds(path, known) && !ReadKnownFile(path, known)) {
-      g.undo.mapBytes.erase(name);
-      state[name] = std::nullopt;
-      continue;
+    UndoState::MapFile& file = g.undo.mapBytes[name];
+    if (!file.bytes || !StillHolds(path, file.known)) {
+      if (!ReadKnownFile(path, file.known)) {
+        g.undo.mapBytes.erase(name);
+        state[name] = nullptr;
+        continue;
+      }
+      file.bytes = std::make_shared<const std::string>(file.known.bytes);
     }
-    state[name] = known.bytes;
+    state[name] = file.bytes;
   }
   return state;
 }

@@ -26,9 +26,13 @@ struct UndoState {
   bool stepDue = false;
   // The game's files besides its tables: the saved map files its scripts
   // name ("loadmap=", "addmap=", "reset mapa") or its steps hold, and what
-  // each held when last read.
+  // each held when last read (shared with the steps while it is unchanged).
   std::set<std::string> mapFiles;
-  std::map<std::string, KnownFile> mapBytes;
+  struct MapFile {
+    KnownFile known;
+    FileBytes bytes;
+  };
+  std::map<std::string, MapFile> mapBytes;
 };
 
 // Start-up: the steps kept in the game folder, as many as `undo_depth` says

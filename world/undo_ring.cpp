@@ -145,8 +145,8 @@ UndoRing::Step UndoRing::Record(const StateFiles& state) {
       continue;
     }
     auto it = last_.find(name);
-    if (it == last_.end() || it->second.first != *bytes)
-      it = last_.insert_or_assign(name, std::pair(*bytes, StoreBlob(*bytes))).first;
+    if (it == last_.end() || (it->second.first != bytes && *it->second.first != *bytes))
+      it = last_.insert_or_assign(name, std::pair(bytes, StoreBlob(*bytes))).first;
     step.emplace_back(name, it->second.second);
   }
   return step;
@@ -156,7 +156,7 @@ bool UndoRing::Load(const Step& step, StateFiles& out) const {
   out.clear();
   for (const auto& [name, blob] : step) {
     if (blob.empty()) {
-      out[name] = std::nullopt;
+      out[name] = nullptr;
       continue;
     }
     std::string packed;
@@ -165,7 +165,7 @@ bool UndoRing::Load(const Step& step, StateFiles& out) const {
         qUncompress(QByteArray::fromRawData(packed.data(), static_cast<qsizetype>(packed.size())));
     std::string file(bytes.constData(), static_cast<size_t>(bytes.size()));
     if (BlobName(file) != blob) return false;
-    out[name] = std::move(file);
+    out[name] = std::make_shared<const std::string>(std::move(file));
   }
   return true;
 }
@@ -187,7 +187,7 @@ bool UndoRing::Undo(const StateFiles& now, StateFiles& restored) {
     FailDamaged();
   }
   for (const auto& [name, blob] : undo_.back())
-    if (!blob.empty()) last_.insert_or_assign(name, std::pair(*restored[name], blob));
+    if (!blob.empty()) last_.insert_or_assign(name, std::pair(restored[name], blob));
   undo_.pop_back();
   redo_.insert(redo_.begin(), std::move(current));
   changed_ = true;
@@ -203,7 +203,7 @@ bool UndoRing::Redo(const StateFiles& now, StateFiles& restored) {
     FailDamaged();
   }
   for (const auto& [name, blob] : redo_.front())
-    if (!blob.empty()) last_.insert_or_assign(name, std::pair(*restored[name], blob));
+    if (!blob.empty()) last_.insert_or_assign(name, std::pair(restored[name], blob));
   redo_.erase(redo_.begin());
   undo_.push_back(std::move(current));
   Trim();

@@ -17,6 +17,7 @@
 // the next record is written; one that a power cut left damaged fails its
 // check when it is read back, and its step is dropped with an error.
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,9 +29,12 @@
 
 namespace kv {
 
-// A file's bytes by its name in the game folder; nullopt: the file is not
+// A file's bytes by its name in the game folder; null: the file is not
 // there. A name a state does not list is left as it is when it is restored.
-using StateFiles = std::map<std::string, std::optional<std::string>>;
+// The bytes are shared, so that a large file unchanged from one step to the
+// next (the saved map) is neither copied nor compared again.
+using FileBytes = std::shared_ptr<const std::string>;
+using StateFiles = std::map<std::string, FileBytes>;
 
 class UndoRing {
  public:
@@ -82,7 +86,7 @@ class UndoRing {
   bool changed_ = false;
   // The state last recorded or restored, with its blobs: a file that still
   // holds these bytes is not stored again.
-  std::map<std::string, std::pair<std::string, std::string>> last_;
+  std::map<std::string, std::pair<FileBytes, std::string>> last_;
   std::set<std::string> blobs_;  // the blobs in the folder
 };
 
