@@ -10,7 +10,12 @@ namespace kv {
 
 WebViewWidget::WebViewWidget(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
 
-WebViewWidget::~WebViewWidget() = default;
+WebViewWidget::~WebViewWidget() {
+  // The browser view goes while this widget is whole: its page calls back
+  // into it as it ends.
+  setFocusProxy(nullptr);
+  view_.reset();
+}
 
 void WebViewWidget::Start() {
   if (view_ || failed_) return;

@@ -1,8 +1,9 @@
 // The web page of mode "2" in the real browser view on an X server: the
 // view starts only when its page is shown, a page written by a run shows its
 // accented text, a click on a script link runs the script once and shows the
-// new page, a page's script reads no file and reaches no one, and the demo's
-// diary works as a player meets it.
+// new page, a page's script reads no file and reaches no one, the window may
+// end while a page is being written, and the demo's diary works as a player
+// meets it.
 #include "shell/web_view.h"
 
 #include <netinet/in.h>
@@ -275,6 +276,19 @@ TEST_F(WebWindow, PageScriptReadsNoFileAndReachesNoOne) {
                           [](const std::string& t) { return t.rfind("open ", 0) == 0; }),
             0);
   EXPECT_TRUE(g.reportedErrors.empty());
+}
+
+// The program may end while the view still writes a text into its blank
+// page: the page answers that write as it ends, and the view it answers
+// must still be there.
+TEST_F(WebWindow, WindowGoesWhileAPageIsBeingWritten) {
+  Run({"setmode= 2"});
+  ASSERT_TRUE(PageFileShown());
+  web->Navigate("about:blank");
+  ASSERT_TRUE(Until([this] { return web->ReadyState() == 4; }, 5000));
+  web->ShowHtml("<body bgcolor=#008000><p>adeus</p>", QUrl());
+  ASSERT_EQ(web->ReadyState(), 1);  // written from the event loop, which has not run
+  app.reset();
 }
 
 // The demo game's diary, as a player meets it.

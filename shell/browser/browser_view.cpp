@@ -229,6 +229,13 @@ class View : public BrowserView {
     });
   }
 
+  // The view and its page end with this object, not later with the view's
+  // parent: the page answers the scripts it still runs as it ends, and the
+  // answers and its signals reach this object and its owner.
+  ~View() override { delete view_; }
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
   QWidget* Widget() override { return view_; }
   QWidget* InputWidget() override { return view_->focusProxy() ? view_->focusProxy() : view_; }
   void Load(const QUrl& url) override {
