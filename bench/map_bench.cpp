@@ -1,6 +1,6 @@
 // The rain and the map: one rain frame against copying the frame's bytes,
 // and one pointer move while dragging a large map, with and without the
-// window that shows it.
+// window that shows it; both again shown at scale 1 and at scale 3.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -119,5 +119,36 @@ void BM_MapDragMove(benchmark::State& state) {
     state.SkipWithError("the map did not scroll");
 }
 BENCHMARK(BM_MapDragMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The window at the scale of the argument (1 or 3), shown on the offscreen
+// platform, its picture screen or map page painted after every step.
+void ShowAt(kv::GameApp& app, int scale) {
+  app.window.show();
+  app.window.ShowScaled(scale, false);
+  QApplication::processEvents();
+}
+
+// A rain frame and the window's repaint of the picture screen.
+void BM_RainFrameShown(benchmark::State& state) {
+  RainBench b(false);
+  kv::GameApp app(b.g);
+  ShowAt(app, static_cast<int>(state.range(0)));
+  if (!b.g.rain.on) state.SkipWithError("the rain did not start");
+  for (auto _ : state) {
+    kv::RainFrame(b.g);
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_RainFrameShown)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// A move of the dragged map and the window's repaint of what scrolled.
+void BM_MapDragShown(benchmark::State& state) {
+  DragBench b(true);
+  ShowAt(*b.app, static_cast<int>(state.range(0)));
+  for (auto _ : state) b.Move();
+  if (b.g.d.Sbc1.hScroll != 600 && b.g.d.Sbc1.hScroll != 605)
+    state.SkipWithError("the map did not scroll");
+}
+BENCHMARK(BM_MapDragShown)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,8 +59,34 @@ std::vector<std::string> OnTheXServer() {
   return env;
 }
 
+// The resident memory of process `pid` in MB, and the shared objects it
+// has mapped (files, and modules loaded from memory).
+struct Footprint {
+  double residentMb = 0;
+  double sharedObjects = 0;
+};
+Footprint FootprintOf(pid_t pid) {
+  Footprint f;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream status(proc + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) f.residentMb = std::stod(line.substr(6)) / 1024;
+  std::ifstream maps(proc + "/maps");
+  std::set<std::string> objects;
+  for (std::string line; std::getline(maps, line);) {
+    const size_t path = line.find('/');
+    if (path == std::string::npos) continue;
+    const std::string file = line.substr(path);
+    if (file.find(".so") != std::string::npos || file.rfind("/memfd:", 0) == 0)
+      objects.insert(file);
+  }
+  f.sharedObjects = static_cast<double>(objects.size());
+  return f;
+}
+
 // Starts `program` (with `arg` when it is not empty), measures the time to
-// its first window, and kills it.
+// its first window, and kills it. The counters are the process's resident
+// memory and shared objects when its window was mapped.
 void TimeToFirstWindow(benchmark::State& state, const fs::path& program,
                        const std::string& arg = {}) {
   ::Display* x = XOpenDisplay(nullptr);
@@ -69,6 +97,7 @@ void TimeToFirstWindow(benchmark::State& state, const fs::path& program,
   envp.push_back(nullptr);
   const Window root = DefaultRootWindow(x);
   XSelectInput(x, root, SubstructureNotifyMask);
+  Footprint total;
   for (auto _ : state) {
     XSync(x, True);  // events of the previous round are dropped
     const std::string path = program.string();
@@ -83,6 +112,11 @@ void TimeToFirstWindow(benchmark::State& state, const fs::path& program,
     }
     const bool mapped = WaitForMap(x);
     const auto end = std::chrono::steady_clock::now();
+    if (mapped) {
+      const Footprint f = FootprintOf(pid);
+      total.residentMb += f.residentMb;
+      total.sharedObjects += f.sharedObjects;
+    }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     if (!mapped) {
@@ -92,6 +126,10 @@ void TimeToFirstWindow(benchmark::State& state, const fs::path& program,
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
   XCloseDisplay(x);
+  state.counters["rss_MB"] =
+      benchmark::Counter(total.residentMb, benchmark::Counter::kAvgIterations);
+  state.counters["objects"] =
+      benchmark::Counter(total.sharedObjects, benchmark::Counter::kAvgIterations);
 }
 
 void BM_StartBareQtWindow(benchmark::State& state) {

@@ -55,6 +55,7 @@ void Engine::Act(std::function<void()> action) {
       ReportError(e.what(), "");
     }
     inRun_ = false;
+    ActionDone();
   }
 }
 
@@ -219,6 +220,18 @@ std::string Engine::FindCommandScript(const std::string& phrase) {
   for (const std::string& line : *KeptGameFile(s.commandTable + ".scx", Fetch::IfOnline)) {
     SplitTableLine(line, p, sc);
     if (Trim(p) == phrase) return Trim(sc);
+  }
+  return {};
+}
+
+std::string Engine::PhraseForScript(const std::string& script) {
+  std::string p, sc;
+  for (const std::string& line : *KeptGameFile(s.commandTable + ".scx", Fetch::No)) {
+    SplitTableLine(line, p, sc);
+    p = Trim(p);
+    if (p.empty() || p[0] == '/') continue;
+    sc = Trim(sc);
+    if (sc == script || ResolveScriptAlias(sc) == script) return p;
   }
   return {};
 }

@@ -74,6 +74,10 @@ class Engine {
   int FindLabel(const std::string& label) const;
   std::string FindCommandScript(const std::string& phrase);
   std::string SuggestCommands(const std::string& first, const std::string& second);
+  // The first phrase of the command table that runs `script` (its alias
+  // resolved as the run would), as the local file has it, or "". Never
+  // fetches; fails when the table cannot be read.
+  std::string PhraseForScript(const std::string& script);
   std::string ResolveScriptAlias(const std::string& name) const;
 
   // --- Running ------------------------------------------------------------
@@ -176,6 +180,8 @@ class Engine {
   // it stays for the text drawing, anywhere else it is dropped; "~" is a
   // blank and "^" a comma. The game gives the web page its own.
   virtual std::string_view ControlCodeText(char code) const;
+  // A player's action has ended (its runs, or its failure, included).
+  virtual void ActionDone() {}
 
   // Watching a run (the headless player's trace); unset, nothing is called.
   // A run starts, with the name of the script it looks for (aliases

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdio>
 
 #include <algorithm>
 #include <cerrno>
@@ -201,6 +202,38 @@ void SaveOne(const std::string& path, std::string_view bytes, bool sync) {
     FailWrite(path, err);
   }
   if (sync) SyncFolder(FolderOf(path));
+}
+
+std::string SaveNew(const std::string& folder, const std::string& stem, const std::string& ext,
+                    std::string_view bytes) {
+  const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  const std::string first = dir + stem + ext;
+  std::string tmp;
+  int err = 0;
+  if (!WriteTemporary(first, bytes, tmp, err)) FailWrite(first, err);
+  // Giving the name fails, instead of replacing, when a file has it: the
+  // rename that refuses to replace, or on a file system without it a hard
+  // link of the same file.
+  constexpr int kMostTries = 10000;
+  for (int n = 1; n <= kMostTries; ++n) {
+    const std::string path = n == 1 ? first : dir + stem + "-" + IntText(n) + ext;
+    int named = renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    if (named != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      named = link(tmp.c_str(), path.c_str());
+      if (named == 0) unlink(tmp.c_str());
+    }
+    if (named == 0) {
+      SyncFolder(dir.empty() ? "./" : dir);
+      return path;
+    }
+    if (errno != EEXIST) {
+      err = errno;
+      unlink(tmp.c_str());
+      FailWrite(path, err);
+    }
+  }
+  unlink(tmp.c_str());
+  FailWrite(first, EEXIST);
 }
 
 void SaveSet(const std::string& folder, const std::vector<SaveFile>& files) {

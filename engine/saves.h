@@ -54,6 +54,12 @@ struct SaveFile {
 // error naming the file, and then leaves no temporary file behind. Without
 // `sync` the file is whole after a kill but not synced to disk.
 void SaveOne(const std::string& path, std::string_view bytes, bool sync = true);
+// Writes a new file that never replaces another: folder + stem + ext, or
+// when that name is taken stem + "-2" + ext, "-3" and so on, written whole
+// under a temporary name, synced and only then given its name. Returns the
+// path written; fails with an error naming the file.
+std::string SaveNew(const std::string& folder, const std::string& stem, const std::string& ext,
+                    std::string_view bytes);
 // Writes the files of `folder` as one set (see above). On a failure before
 // the set is committed nothing has changed, no temporary file is left, and
 // the error names the file that could not be written.

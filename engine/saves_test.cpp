@@ -86,6 +86,29 @@ TEST(Saves, ASetRemovesFilesAndWritesIntoAHiddenFolder) {
   EXPECT_EQ(ReadAll(dir / "a.rgs"), "3\r\n");
 }
 
+// A new file (a screenshot) never takes the place of another: a taken name
+// gets "-2", "-3" ..., each written whole, and nothing else is left.
+TEST(Saves, ANewFileNeverReplacesAnother) {
+  ScratchFolder dir;
+  SaveBytes(dir / "foto-3.png", "old");
+  EXPECT_EQ(SaveNew(dir.path(), "foto", ".png", "one"), dir / "foto.png");
+  EXPECT_EQ(SaveNew(dir.path(), "foto", ".png", "two"), dir / "foto-2.png");
+  EXPECT_EQ(SaveNew(dir.path(), "foto", ".png", "three"), dir / "foto-4.png");
+  EXPECT_EQ(dir.Files(),
+            (std::vector<std::string>{"foto-2.png", "foto-3.png", "foto-4.png", "foto.png"}));
+  EXPECT_EQ(ReadAll(dir / "foto.png"), "one");
+  EXPECT_EQ(ReadAll(dir / "foto-2.png"), "two");
+  EXPECT_EQ(ReadAll(dir / "foto-3.png"), "old");
+  EXPECT_EQ(ReadAll(dir / "foto-4.png"), "three");
+  // A folder that cannot be written fails with the file's name.
+  try {
+    SaveNew(dir / "nada/", "foto", ".png", "x");
+    FAIL() << "no error";
+  } catch (const EngineError& e) {
+    EXPECT_NE(std::string(e.what()).find("foto.png"), std::string::npos) << e.what();
+  }
+}
+
 // The folder as a crash at each step of a set leaves it, and what the next
 // start makes of it: the old save, or the new one, whole.
 TEST(Saves, TheNextStartCompletesACommittedSetAndRollsBackAnyOther) {

@@ -1,5 +1,7 @@
 #include "engine/settings.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,11 +13,15 @@ namespace kv {
 
 namespace {
 
-// "on" or "off" in any case; nothing for anything else.
-std::optional<bool> SwitchOf(const std::string& value) {
-  std::string v = value;
+std::string Lower(std::string v) {
   for (char& ch : v)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return v;
+}
+
+// "on" or "off" in any case; nothing for anything else.
+std::optional<bool> SwitchOf(const std::string& value) {
+  const std::string v = Lower(value);
   if (v == "on") return true;
   if (v == "off") return false;
   return std::nullopt;
@@ -61,6 +67,21 @@ const Key kKeys[] = {
      }},
     {"sound", true, [](const std::string& v, Settings& st) { ReadSwitch(v, st.sound); }},
     {"music", true, [](const std::string& v, Settings& st) { ReadSwitch(v, st.music); }},
+    {"speech", true, [](const std::string& v, Settings& st) { ReadSwitch(v, st.speech); }},
+    {"speech_rate", true,
+     [](const std::string& v, Settings& st) {
+       int rate = 0;
+       if (TryParseInt(v, rate)) st.speechRate = std::clamp(rate, -10, 10);
+     }},
+    {"speech_input", true,
+     [](const std::string& v, Settings& st) { ReadSwitch(v, st.speechInput); }},
+    {"scale", true, [](const std::string& v, Settings& st) { ParseScaleChoice(v, st.scale); }},
+    {"fullscreen", true, [](const std::string& v, Settings& st) { ReadSwitch(v, st.fullscreen); }},
+    {"fullscreen_scale", true,
+     [](const std::string& v, Settings& st) {
+       ScaleChoice c;
+       if (ParseScaleChoice(v, c) && c.kind != ScaleChoice::Whole) st.fullscreenScale = c;
+     }},
     {"undo_depth", true,
      [](const std::string& v, Settings& st) {
        int depth = 0;
@@ -101,6 +122,32 @@ void ReadFile(const std::string& path, bool playerFile, Settings& st) {
 }
 
 }  // namespace
+
+bool ParseScaleChoice(const std::string& text, ScaleChoice& choice) {
+  const std::string v = Lower(Trim(text));
+  if (v == "auto" || v == "fit") {
+    choice = {v == "auto" ? ScaleChoice::Auto : ScaleChoice::Fit, 1};
+    return true;
+  }
+  int n = 0;
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || !TryParseInt(v, n) ||
+      n < 1 || n > kMaxWholeScale)
+    return false;
+  choice = {ScaleChoice::Whole, n};
+  return true;
+}
+
+std::string ScaleChoiceText(const ScaleChoice& choice) {
+  switch (choice.kind) {
+    case ScaleChoice::Fit:
+      return "fit";
+    case ScaleChoice::Whole:
+      return IntText(choice.whole);
+    case ScaleChoice::Auto:
+      break;
+  }
+  return "auto";
+}
 
 SettingsFiles SettingsFilesIn(const std::string& folder) {
   std::string f = folder;
@@ -149,6 +196,12 @@ void SavePlayerChoice(const SettingsFiles& files, const std::string& key,
     out += line + "\n";
   }
   if (!written) out += entry + "\n";
+  // The player's folder of settings is made with the first choice kept.
+  const size_t slash = files.player.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) {
+    std::error_code ec;
+    std::filesystem::create_directories(files.player.substr(0, slash), ec);
+  }
   SaveOne(files.player, out);
 }
 

@@ -11,6 +11,23 @@ namespace kv {
 inline constexpr const char* kPublisherSettingsFile = "kelvoria.cfg";
 inline constexpr const char* kPlayerSettingsFile = "kelvoria-player.cfg";
 
+// How large the window shows the game: `auto` (the largest whole number of
+// screen pixels per game pixel that fits the screen), `fit` (the largest
+// scale that fits, fractions allowed) or a whole number.
+struct ScaleChoice {
+  enum Kind { Auto, Fit, Whole };
+  Kind kind = Auto;
+  int whole = 1;  // the number of a Whole choice
+  bool operator==(const ScaleChoice&) const = default;
+};
+// Whole-number scales go up to this: past it no screen has the room.
+inline constexpr int kMaxWholeScale = 16;
+// "auto", "fit" (any case) or a whole number 1 .. kMaxWholeScale; false,
+// `choice` untouched, for anything else.
+bool ParseScaleChoice(const std::string& text, ScaleChoice& choice);
+// The choice as the settings write it.
+std::string ScaleChoiceText(const ScaleChoice& choice);
+
 // The program's own settings (key = value lines, see shell/SETTINGS.md). A
 // missing file or key keeps the default written here.
 struct Settings {
@@ -37,6 +54,19 @@ struct Settings {
   // other value keeps the default).
   bool sound = true;  // sounds and clicks
   bool music = true;  // the opening music and the scripts' music
+  // Speech (`speech`, `speech_input`: on or off; `speech_rate`: a whole
+  // number from -10 to 10, held to that range; other values keep the
+  // default): the new text said aloud, at the voice's pace plus the rate,
+  // with each command the player types said first.
+  bool speech = false;
+  int speechRate = 0;
+  bool speechInput = false;
+  // The window: its scale (`scale`), whether it starts in fullscreen
+  // (`fullscreen`: on or off) and the game's scale there
+  // (`fullscreen_scale`: auto or fit; a whole number is no choice there).
+  ScaleChoice scale;
+  bool fullscreen = false;
+  ScaleChoice fullscreenScale;
   // How many undo steps are kept (`undo_depth`; 0 turns undo off; a value
   // that is no whole number of 0 or more keeps the default).
   int undoDepth = 100;

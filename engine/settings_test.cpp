@@ -109,6 +109,49 @@ TEST(Settings, MuteSwitches) {
   }
 }
 
+TEST(Settings, TheWindowsScaleAndFullscreen) {
+  ScratchFolder dir;
+  const Settings defaults;
+  EXPECT_EQ(defaults.scale, ScaleChoice{});  // auto
+  EXPECT_FALSE(defaults.fullscreen);
+  EXPECT_EQ(defaults.fullscreenScale, ScaleChoice{});
+  const ScaleChoice fit{ScaleChoice::Fit, 1}, three{ScaleChoice::Whole, 3};
+  struct Case {
+    const char* file;
+    ScaleChoice scale;
+    bool fullscreen;
+    ScaleChoice fullscreenScale;
+  } cases[] = {
+      {"scale = 3\nfullscreen = on\nfullscreen_scale = fit\n", three, true, fit},
+      {"scale = FIT\nfullscreen = Off\n", fit, false, {}},
+      {"scale = auto\n", {}, false, {}},
+      {"scale = 16\n", {ScaleChoice::Whole, 16}, false, {}},
+      // Anything else keeps the default: no scale 0, no fraction, no word.
+      {"scale = 0\nfullscreen = sim\n", {}, false, {}},
+      {"scale = 17\n", {}, false, {}},
+      {"scale = 1.5\n", {}, false, {}},
+      {"scale = -2\n", {}, false, {}},
+      {"scale = grande\n", {}, false, {}},
+      // Fullscreen shows the largest scale that fits, whole or not.
+      {"fullscreen_scale = 2\n", {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SaveBytes(dir / "kelvoria.cfg", c.file);
+    const Settings s = ReadSettings(dir / "kelvoria.cfg");
+    EXPECT_EQ(s.scale, c.scale) << c.file;
+    EXPECT_EQ(s.fullscreen, c.fullscreen) << c.file;
+    EXPECT_EQ(s.fullscreenScale, c.fullscreenScale) << c.file;
+  }
+  // They are the player's to choose, and written back as they are read.
+  for (const char* key : {"scale", "fullscreen", "fullscreen_scale"})
+    EXPECT_TRUE(IsPlayerChoice(key)) << key;
+  for (const ScaleChoice& c : {ScaleChoice{}, fit, three}) {
+    ScaleChoice back{ScaleChoice::Whole, 9};
+    EXPECT_TRUE(ParseScaleChoice(ScaleChoiceText(c), back));
+    EXPECT_EQ(back, c);
+  }
+}
+
 // Undo's depth and the session record: the program records unless told
 // off, the headless player only when told on, so "not said" is kept apart.
 TEST(Settings, UndoDepthAndTheRecord) {
@@ -181,6 +224,10 @@ TEST(Settings, APlayersChoiceReplacesItsLineAndKeepsTheRestOfTheFile) {
   EXPECT_EQ(ReadAll(files.player), "# minhas escolhas\nsound = off\nmusic = off\n");
   // The publisher's file is never written.
   EXPECT_FALSE(FileExists(files.publisher[0]));
+  // A user's folder of settings that is not there yet is made.
+  const SettingsFiles user{{}, dir / "config/kelvoria/kelvoria-player.cfg"};
+  SavePlayerChoice(user, "sound", "off");
+  EXPECT_EQ(ReadAll(user.player), "sound = off\n");
 }
 
 }  // namespace

@@ -218,3 +218,5 @@ void SdlAudio::StopSound() {
 }
 
 }  // namespace kv
+
+kv::Audio* kvMakeSdlAudio() { return new kv::SdlAudio(); }

@@ -39,3 +39,8 @@ class SdlAudio : public Audio {
 };
 
 }  // namespace kv
+
+// The entry of the sound module (the program loads SDL and its codecs from
+// there after its window is shown): a new SdlAudio with the silent driver
+// "dummy", owned by the caller.
+extern "C" kv::Audio* kvMakeSdlAudio();

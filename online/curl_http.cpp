@@ -227,3 +227,5 @@ HttpAnswer CurlHttp::Send(const HttpRequest& request) {
 }
 
 }  // namespace kv
+
+kv::Http* kvMakeCurlHttp() { return new kv::CurlHttp(); }

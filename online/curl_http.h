@@ -45,3 +45,8 @@ class CurlHttp : public Http {
 };
 
 }  // namespace kv
+
+// The entry of the network module (the program loads libcurl and its TLS
+// from there when it first needs them): a new CurlHttp with the default
+// options, owned by the caller.
+extern "C" kv::Http* kvMakeCurlHttp();

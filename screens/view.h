@@ -2,7 +2,10 @@
 // What the game needs from its window: the narrow interface through which
 // game logic reaches the widgets. The real window implements it; without a
 // window (unit tests, benchmarks) every call does nothing.
+#include <QImage>
 #include <string>
+
+#include "screens/scale_map.h"
 
 namespace kv {
 
@@ -34,6 +37,25 @@ class View {
   virtual void FocusPage() {}
   // The main window takes the keyboard focus and comes to the front.
   virtual void ActivateWindow() {}
+
+  // The window's size on the screen. The room it may take: the screen's
+  // available area, or for fullscreen the whole screen; none without a
+  // screen.
+  virtual ScreenRoom Room(bool fullscreen) {
+    (void)fullscreen;
+    return {};
+  }
+  // The window shows every game pixel as `scale` screen pixels. In
+  // fullscreen it covers the screen and shows the game centred on black,
+  // without its outline; leaving fullscreen gives back the window's place,
+  // size and outline.
+  virtual void ShowScaled(double scale, bool fullscreen) {
+    (void)scale;
+    (void)fullscreen;
+  }
+  // The window as it looks at scale 1, in the game's own pixels, transparent
+  // where its outline cuts it away; null without a window.
+  virtual QImage Screenshot() { return {}; }
 };
 
 }  // namespace kv

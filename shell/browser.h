@@ -34,6 +34,8 @@ class BrowserView {
   virtual QUrl Url() const = 0;
   // The colour shown where the page paints nothing (before it paints).
   virtual void SetBackground(const QColor& colour) = 0;
+  // The page's pixels at `factor` logical pixels each.
+  virtual void SetZoom(double factor) = 0;
   virtual void Focus() = 0;
   virtual void RunJavaScript(const QString& js, std::function<void(const QVariant&)> done) = 0;
 

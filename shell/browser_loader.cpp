@@ -1,16 +1,11 @@
-// Loading the browser module that the program carries (shell/browser.h):
-// its bytes are linked into the program, written to an anonymous file in
-// memory and loaded from there, so the program stays one file and its
-// module always matches it.
-#include <dlfcn.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
+// Loading the browser module that the program carries (shell/browser.h,
+// shell/module_loader.h).
 #include <QLoggingCategory>
 #include <QtGlobal>
 #include <string>
 
 #include "shell/browser.h"
+#include "shell/module_loader.h"
 
 extern "C" {
 // The module's file, put into the program by the build.
@@ -39,27 +34,12 @@ void QuietStart(QtMsgType type, const QMessageLogContext& context, const QString
   if (gPrevious) gPrevious(type, context, text);
 }
 
-// Writes the module into an anonymous file and loads it; its entry, or null.
 MakeBrowserViewFunction LoadModule() {
-  const int fd = memfd_create("kelvoria-browser", MFD_CLOEXEC);
-  if (fd < 0) return nullptr;
-  const char* at = _binary_kvbrowser_so_start;
-  while (at < _binary_kvbrowser_so_end) {
-    const ssize_t n = write(fd, at, static_cast<size_t>(_binary_kvbrowser_so_end - at));
-    if (n <= 0) {
-      close(fd);
-      return nullptr;
-    }
-    at += n;
-  }
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  close(fd);  // the loaded module keeps its own mapping
-  if (!module) {
-    qWarning("The web page view cannot be loaded: %s", dlerror());
-    return nullptr;
-  }
-  return reinterpret_cast<MakeBrowserViewFunction>(dlsym(module, kMakeBrowserView));
+  std::string error;
+  void* entry = LoadCarriedModule("kelvoria-browser", _binary_kvbrowser_so_start,
+                                  _binary_kvbrowser_so_end, kMakeBrowserView, error);
+  if (!entry) qWarning("The web page view cannot be loaded: %s", error.c_str());
+  return reinterpret_cast<MakeBrowserViewFunction>(entry);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "world/program_keys.h"
 #include "world/webpage.h"
 #include "world/window_frame.h"
+#include "world/window_keys.h"
 
 namespace kv {
 
@@ -114,6 +115,9 @@ bool IsEnter(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Ent
 MainWindow::MainWindow(Game& game, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), g_(game), d_(game.d) {
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // Fullscreen shows the game on black; a window is wholly the game.
+  SetColour(this, QPalette::Window, kBlack);
+  setAutoFillBackground(true);
   Build();
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     for (Item& it : items_)
@@ -171,6 +175,7 @@ void MainWindow::Build() {
   for (Control* c : d_.All()) {
     Item it;
     it.c = c;
+    it.parent = c->parent ? ItemOf(*c->parent) : nullptr;
     QWidget* parent = ParentWidgetOf(*c);
     switch (c->kind) {
       case ControlKind::PageSet: {
@@ -242,10 +247,11 @@ void MainWindow::Build() {
   lg58_ = WidgetOf(d_.Lg58.name);
   input_ = static_cast<QLineEdit*>(WidgetOf(d_.Input.name));
   WireInput(input_);
-  WirePointer(*ItemOf(d_.Tela), Surface::Tel);
-  WirePointer(*ItemOf(d_.TelCmd), Surface::Fnc);
-  WirePointer(*ItemOf(d_.Imp), Surface::Pan);
-  WirePointer(*ItemOf(d_.Tela3), Surface::Md3);
+  for (const SurfaceEntry& e : kSurfaceTable) {
+    Item& it = *ItemOf(ControlOf(d_, e.surface));
+    WirePointer(it, e.surface);
+    surfaces_[static_cast<int>(e.surface)] = static_cast<PictureWidget*>(it.w);
+  }
   // The opening screen: a double-click on its picture or a click on the
   // dots starts play. Dragging the window by TelAber and Imp belongs to the
   // window shell and hooks into these same pointer handlers.
@@ -253,13 +259,19 @@ void MainWindow::Build() {
     Act([this] { TelAberDblClick(g_); });
   };
 
+  // A scroll bar moved by the player moves the model. While the widgets
+  // follow the model, the bars pass through ranges of their own (a box
+  // resized before its content): the model stays, and SyncScrollRange
+  // settles both.
   for (Item& it : items_)
     if (it.scroll) {
       Control* c = it.c;
-      connect(it.scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-              [c](int v) { c->hScroll = v; });
-      connect(it.scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
-              [c](int v) { c->vScroll = v; });
+      connect(it.scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, c](int v) {
+        if (!syncing_ && v != look_.ScrollLogical(c->hScroll)) c->hScroll = look_.ScrollGame(v);
+      });
+      connect(it.scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, c](int v) {
+        if (!syncing_ && v != look_.ScrollLogical(c->vScroll)) c->vScroll = look_.ScrollGame(v);
+      });
     }
 }
 
@@ -278,16 +290,16 @@ void MainWindow::WireInput(QLineEdit* edit) {
 void MainWindow::WirePointer(Item& it, Surface surface) {
   auto* pic = static_cast<PictureWidget*>(it.w);
   pic->TrackPointer();
-  pic->onMove = [this, surface](QMouseEvent* e) {
-    QPoint p = e->position().toPoint();
+  pic->onMove = [this, surface, pic](QMouseEvent* e) {
+    QPoint p = pic->GamePos(e);
     Act([this, surface, p] { MouseMove(g_, surface, p.x(), p.y()); });
   };
-  pic->onPress = [this, surface](QMouseEvent* e) {
-    QPoint p = e->position().toPoint();
+  pic->onPress = [this, surface, pic](QMouseEvent* e) {
+    QPoint p = pic->GamePos(e);
     Act([this, surface, p] { MousePress(g_, surface, p.x(), p.y()); });
   };
-  pic->onRelease = [this, surface](QMouseEvent* e) {
-    QPoint p = e->position().toPoint();
+  pic->onRelease = [this, surface, pic](QMouseEvent* e) {
+    QPoint p = pic->GamePos(e);
     Act([this, surface, p] { MouseRelease(g_, surface, p.x(), p.y()); });
   };
 }
@@ -311,6 +323,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && (w == this || isAncestorOf(w)) && ProgramKeyEvent(static_cast<QKeyEvent*>(event)))
       return true;
+    if (w && (w == this || isAncestorOf(w)) && FocusKeyEvent(static_cast<QKeyEvent*>(event), w))
+      return true;
   }
   if (type == QEvent::Wheel) {
     auto* w = qobject_cast<QWidget*>(watched);
@@ -322,7 +336,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!w || !(w == this || isAncestorOf(w)) || g_.Busy()) return false;
     if (e->timestamp() == lastStamp && lastStamp != 0) return false;
     lastStamp = e->timestamp();
-    QPoint at = w->mapTo(this, e->position().toPoint());
+    const QPoint at = look_.WindowGameAt(w->mapTo(this, e->position()));
     int delta = e->angleDelta().y();
     bool handled = false;
     Act([this, at, delta, &handled] { handled = MouseWheel(g_, at.x(), at.y(), delta); });
@@ -379,6 +393,8 @@ bool MainWindow::ProgramKeyEvent(QKeyEvent* e) {
 }
 
 void MainWindow::moveEvent(QMoveEvent*) {
+  // The model keeps the windowed place, also while fullscreen covers it.
+  if (fullscreen_) return;
   lastPos_ = pos();
   d_.windowLeft = lastPos_.x();
   d_.windowTop = lastPos_.y();
@@ -387,11 +403,8 @@ void MainWindow::moveEvent(QMoveEvent*) {
 // --- View ---------------------------------------------------------------------
 
 void MainWindow::ShowCentred() {
-  Sync();
-  if (QScreen* s = screen()) {
-    QRect area = s->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  ShowWindowAsChosen(g_);
+  if (!fullscreen_) PlaceCentred(size());
   show();
 }
 
@@ -404,13 +417,22 @@ void MainWindow::Pause(int ms) {
 void MainWindow::ApplyWindowShape() {
   // The offscreen platform of the headless player has no window shapes.
   if (QGuiApplication::platformName() == "offscreen") return;
+  QWidget* game = WidgetOf(d_.Abok0.name);
   if (!d_.windowShaped) {
     clearMask();
+    game->clearMask();
     return;
   }
-  QRegion region;
-  for (const QRect& r : d_.windowRegion) region += r;
-  setMask(region);
+  const QRegion outline = look_.Outline(d_.windowRegion);
+  if (fullscreen_) {
+    // The window covers the screen; the game alone is cut to the outline,
+    // so the black surround shows where it cuts away.
+    clearMask();
+    game->setMask(outline.translated(-look_.Place({}, {}, true).logical.topLeft()));
+  } else {
+    game->clearMask();
+    setMask(outline);
+  }
 }
 
 void MainWindow::Quit() { close(); }
@@ -432,24 +454,30 @@ void MainWindow::ActivateWindow() {
 }
 
 void MainWindow::Sync() {
-  const QSize client(std::clamp(d_.Abok0.width, 0, kMaxSurfaceSide),
-                     std::clamp(d_.Abok0.height, 0, kMaxSurfaceSide));
-  if (size() != client) resize(client);
-  const QPoint at(d_.windowLeft, d_.windowTop);
-  if (at != lastPos_) {
-    lastPos_ = at;
-    move(at);
-  }
+  SyncWindowSize();
+  SyncItems();
+}
+
+void MainWindow::SyncItems() {
+  struct Syncing {
+    bool& flag;
+    bool was;
+    explicit Syncing(bool& f) : flag(f), was(f) { flag = true; }
+    ~Syncing() { flag = was; }
+  } syncing(syncing_);
   for (Item& it : items_) SyncItem(it);
   // The browser starts when its page is first shown, not with the program.
   if (!web_->Started() && d_.Shown(d_.WebB)) web_->Start();
   for (Item& it : items_)
     if (it.scroll) SyncScrollRange(it);
   if (restack_) Restack();
+  // A screenshot's passing scale is never painted nor given the focus.
+  if (shooting_) return;
   if (d_.focus != lastFocus_) {
     lastFocus_ = d_.focus;
     if (QWidget* w = WidgetOf(d_.focus)) w->setFocus(Qt::OtherFocusReason);
   }
+  SyncFocusFrame();
   if (paintNow_) {
     // A changed text is painted at once (only what changed), so that the
     // typewriter shows each letter while it pauses without handling events.
@@ -470,18 +498,38 @@ void MainWindow::SyncItem(Item& it) {
   QRect frame(ClampCoordinate(c.left), ClampCoordinate(c.top),
               std::clamp(c.width, 0, kMaxCoordinate), std::clamp(c.height, 0, kMaxCoordinate));
   if (c.autoSize && !c.pic.Empty()) frame.setSize(c.pic.image.size());
-  if (c.kind == ControlKind::Label && !c.wordWrap && !c.text.empty()) {
-    // A caption is never cut: the label grows to its text.
+  // A caption is never cut: the label grows to its text, as measured in
+  // the game's pixels and in the font it is shown in.
+  const bool caption = c.kind == ControlKind::Label && !c.wordWrap && !c.text.empty();
+  const size_t index = &it - items_.data();
+  if (caption) {
     if (fresh || c.text != last.text || !(c.font == last.font)) {
-      QFontMetrics m(ToQFont(c.font));
-      captionWidth_[&it - items_.data()] = m.horizontalAdvance(ToQt(c.text));
+      const QString text = ToQt(c.text);
+      captionWidth_[index] = QFontMetrics(ToQFont(c.font)).horizontalAdvance(text);
+      shownWidth_[index] = QFontMetrics(look_.Font(c.font, w)).horizontalAdvance(text);
     }
-    frame.setWidth(std::max(frame.width(), captionWidth_[&it - items_.data()]));
+    frame.setWidth(std::max(frame.width(), captionWidth_[index]));
   }
-  if (fresh || frame != last.geometry) {
-    last.geometry = frame;
-    w->setGeometry(frame);
+  // Children of a scroll box count from its content; every other control
+  // from its parent's place, or from the window.
+  QPoint at = frame.topLeft();
+  QPoint parentCorner;
+  it.windowRoot = !it.parent;
+  if (it.parent && !it.parent->scroll) {
+    at += it.parent->place.game;
+    parentCorner = it.parent->place.logical.topLeft();
+    it.windowRoot = it.parent->windowRoot;
   }
+  it.place = look_.Place(at, frame.size(), it.windowRoot);
+  QRect geometry = it.place.logical.translated(-parentCorner);
+  if (caption) geometry.setWidth(std::max(geometry.width(), shownWidth_[index]));
+  if (fresh || geometry != last.geometry) {
+    last.geometry = geometry;
+    w->setGeometry(geometry);
+  }
+  if (c.kind == ControlKind::Picture) static_cast<PictureWidget*>(w)->Place(look_, it.place);
+  // The web page's own pixels grow as the game's do.
+  if (c.kind == ControlKind::WebView && fresh) web_->SetZoom(look_.Logical());
   if (fresh || c.visible != last.visible) {
     last.visible = c.visible;
     w->setVisible(c.visible);
@@ -495,7 +543,7 @@ void MainWindow::SyncItem(Item& it) {
   bool restyled = false;
   if (it.scroll && (fresh || c.barColour != last.barColour)) {
     last.barColour = c.barColour;
-    it.scroll->StyleBars(c.barColour);
+    it.scroll->StyleBars(c.barColour, look_.Logical());
     restyled = true;
   }
   if (fresh || restyled || c.colour != last.colour) {
@@ -523,7 +571,14 @@ void MainWindow::SyncItem(Item& it) {
       c.kind == ControlKind::Label || c.kind == ControlKind::Memo || c.kind == ControlKind::Edit;
   if (hasFont && (fresh || !(c.font == last.font))) {
     last.font = c.font;
-    w->setFont(ToQFont(c.font));
+    w->setFont(look_.Font(c.font, w));
+    // The toolkit's own margins grow with the game's pixels too.
+    if (c.kind == ControlKind::Memo)
+      static_cast<QPlainTextEdit*>(w)->document()->setDocumentMargin(4 * look_.Logical());
+    if (c.kind == ControlKind::Edit) {
+      const int grow = std::max(0, look_.Length(2) - 2);
+      static_cast<QLineEdit*>(w)->setTextMargins(grow, 0, grow, 0);
+    }
     SetColour(w, c.kind == ControlKind::Label ? QPalette::WindowText : QPalette::Text,
               c.font.colour);
   }
@@ -609,11 +664,16 @@ void MainWindow::SyncScrollRange(Item& it) {
     // would be held to a passing range and that range written back.
     for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(it.scroll, QEvent::MetaCall);
   }
+  // The model's positions as the bars can hold them: one beyond the range
+  // is held to it, in the model too.
   Control& c = *it.c;
-  if (it.scroll->horizontalScrollBar()->value() != c.hScroll)
-    it.scroll->horizontalScrollBar()->setValue(c.hScroll);
-  if (it.scroll->verticalScrollBar()->value() != c.vScroll)
-    it.scroll->verticalScrollBar()->setValue(c.vScroll);
+  const std::pair<QScrollBar*, int*> bars[] = {{it.scroll->horizontalScrollBar(), &c.hScroll},
+                                               {it.scroll->verticalScrollBar(), &c.vScroll}};
+  for (const auto& [bar, position] : bars) {
+    const int want = look_.ScrollLogical(*position);
+    if (bar->value() != want) bar->setValue(want);
+    if (bar->value() != want) *position = look_.ScrollGame(bar->value());
+  }
 }
 
 void MainWindow::Restack() {

@@ -10,6 +10,7 @@
 
 #include "screens/display.h"
 #include "screens/view.h"
+#include "shell/window_scale.h"
 
 class QKeyEvent;
 class QLabel;
@@ -21,6 +22,7 @@ namespace kv {
 
 class Game;
 class PageSetWidget;
+class PictureWidget;
 class ScrollBoxWidget;
 class WebViewWidget;
 enum class Surface;
@@ -41,9 +43,17 @@ class MainWindow : public QWidget, public View {
   int PageReadyState() override;
   void FocusPage() override;
   void ActivateWindow() override;
+  void MoveWindow() override;
+  ScreenRoom Room(bool fullscreen) override;
+  void ShowScaled(double scale, bool fullscreen) override;
+  QImage Screenshot() override;
 
-  // Opens the window centred on the screen.
+  // Opens the window centred on the screen, at the scale and in the mode
+  // of the player's choices.
   void ShowCentred();
+  // How the window shows the game now (shell/window_scale.h).
+  const WindowScale& Scale() const { return look_; }
+  bool Fullscreen() const { return fullscreen_; }
   // The widget that shows a named control; null for an unknown name.
   QWidget* WidgetOf(const std::string& name) const;
   // The web page area (its browser view exists once the page was shown).
@@ -62,7 +72,7 @@ class MainWindow : public QWidget, public View {
  private:
   // What was last copied to a widget, to touch only what changed.
   struct Synced {
-    QRect geometry;
+    QRect geometry;  // logical, as given to the widget
     bool visible = false, enabled = true;
     QRgb colour = 0, barColour = 0;
     FontSpec font;
@@ -73,14 +83,28 @@ class MainWindow : public QWidget, public View {
   };
   struct Item {
     Control* c = nullptr;
+    Item* parent = nullptr;  // the item of c->parent
     QWidget* w = nullptr;
     PageSetWidget* pages = nullptr;
     ScrollBoxWidget* scroll = nullptr;
     Synced last;
     bool fresh = true;
+    Placement place;          // at the window's scale
+    bool windowRoot = false;  // placed from the window's corner, not a scroll box's
   };
 
   void Build();
+  // The widgets follow the model; the window's own size and shape are left.
+  void SyncItems();
+  // The game's size changed: the window takes its scale and size anew.
+  void SyncWindowSize();
+  // Every widget is placed, sized and lettered anew (a new scale).
+  void Refresh();
+  // The windowed window with its corner at `corner` (the screen's logical
+  // pixels), or as near as keeps it wholly inside the available area.
+  void PlaceAt(QPoint corner);
+  // The windowed window of `size` centred in the screen's available area.
+  void PlaceCentred(QSize size);
   QWidget* ParentWidgetOf(const Control& c) const;
   Item* ItemOf(const Control& c);
   void SyncItem(Item& it);
@@ -96,11 +120,19 @@ class MainWindow : public QWidget, public View {
   // A key event of any widget of the window: true when it was one of the
   // program's own keys (world/program_keys.h), or the release of one.
   bool ProgramKeyEvent(QKeyEvent* e);
+  // A key pressed where the keyboard is (`w`), for the hotspots' focus and
+  // the window's buttons (world/hotspot_focus.h; shell/window_focus.cpp):
+  // true when it was taken there.
+  bool FocusKeyEvent(QKeyEvent* e, QWidget* w);
+  // The focus frame on the surface of the focused hotspot, none elsewhere.
+  void SyncFocusFrame();
 
   Game& g_;
   Display& d_;
   std::vector<Item> items_;
-  std::unordered_map<size_t, int> captionWidth_;  // labels, by item
+  // Labels, by item: the caption's width in game pixels, and in the
+  // logical pixels of the font it is shown in.
+  std::unordered_map<size_t, int> captionWidth_, shownWidth_;
   WebViewWidget* web_ = nullptr;
   QLineEdit* input_ = nullptr;
   QWidget* page_ = nullptr;
@@ -112,7 +144,18 @@ class MainWindow : public QWidget, public View {
   bool paintNow_ = false;
   QMetaObject::Connection focusWatch_;
   std::vector<int> programKeysHeld_;  // program keys pressed, until released
-  QLabel* notice_ = nullptr;          // made at the first notice
+  PictureWidget* surfaces_[4] = {};   // the hotspots' surfaces, by Surface
+  int framedSlot_ = -1;               // the hotspot framed last
+
+  // The window's scale (shell/window_scale.cpp).
+  WindowScale look_;
+  QSize design_;  // the game's size the window was last sized for
+  bool fullscreen_ = false;
+  QRect normal_;              // the windowed place and size while in fullscreen
+  bool scaled_ = false;       // given a scale: follows the player's choices from then on
+  bool shooting_ = false;     // the widgets stand at scale 1 for a screenshot
+  bool syncing_ = false;      // the widgets are following the model
+  QLabel* notice_ = nullptr;  // made at the first notice
   QTimer* noticeTimer_ = nullptr;
 };
 

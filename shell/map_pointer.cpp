@@ -13,14 +13,16 @@ void WireMapPointer(MainWindow& w, Game& g) {
   auto* map = dynamic_cast<PictureWidget*>(w.WidgetOf(g.d.MapJog.name));
   auto* marker = dynamic_cast<PictureWidget*>(w.WidgetOf(g.d.Voce.name));
   if (map) {
-    // The map widget's coordinates are the map picture's: it sits at the
+    // The map widget's game points are the map picture's: it sits at the
     // top left of the box's content and moves with the scroll.
-    map->onPress = [&w, &g](QMouseEvent* e) {
-      MapMousePress(g, e->position().toPoint().x(), e->position().toPoint().y());
+    map->onPress = [&w, &g, map](QMouseEvent* e) {
+      const QPoint at = map->GamePos(e);
+      MapMousePress(g, at.x(), at.y());
       w.Sync();
     };
-    map->onMove = [&g](QMouseEvent* e) {
-      MapMouseMove(g, e->position().toPoint().x(), e->position().toPoint().y());
+    map->onMove = [&g, map](QMouseEvent* e) {
+      const QPoint at = map->GamePos(e);
+      MapMouseMove(g, at.x(), at.y());
     };
     map->onRelease = [&w, &g](QMouseEvent*) {
       MapMouseRelease(g);

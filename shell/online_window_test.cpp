@@ -20,6 +20,7 @@
 #include "world/game_fixture.h"
 #include "world/gamesession.h"
 #include "world/online.h"
+#include "world/places.h"
 
 namespace kv {
 namespace {
@@ -229,6 +230,26 @@ TEST(ProgramFolder, ASecondProgramOnTheSameFolderIsTurnedAway) {
   EXPECT_TRUE(HoldProgramFolder(second, dir / "kelvoria", message));
   close(ready[0]);
   close(ready[1]);
+}
+
+// The program starts by places and leaves the server's list until its
+// window is shown: the opening screen comes up without the network library,
+// and the list is still there before play can start.
+TEST_F(OnlineWindow, AStartByPlacesAsksForTheListOnlyOnceTheWindowIsShown) {
+  CopyFiles("game");
+  ScratchFolder site;
+  ASSERT_EQ(PublishGame(dir.path(), site.path(), {}).error, "");
+  server->ServeFolder(site.path());
+  SaveBytes(Path("kelvoria.cfg"), "server = " + server->base() + "\n");
+  app->Start(PortablePlaces(Path("kelvoria")));
+  EXPECT_EQ(Net(), Lines{});
+  EXPECT_TRUE(g.online.fileList.empty());
+  app->AfterFirstFrame();
+  EXPECT_EQ(Net(), Lines{"kvr2023/ONlstarq.php 200"});
+  EXPECT_GT(g.online.fileList.size(), 300u);
+  app->AfterFirstFrame();  // asked once
+  EXPECT_EQ(Net(), Lines{});
+  EXPECT_TRUE(rec.errors.empty());
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ void WebViewWidget::Start() {
     if (onLinkFollowed) onLinkFollowed(address);
   };
   view_->SetBackground(background_);
+  view_->SetZoom(zoom_);
   QWidget* w = view_->Widget();
   w->setGeometry(rect());
   setFocusProxy(w);
@@ -75,6 +76,11 @@ int WebViewWidget::ReadyState() const {
 
 void WebViewWidget::FocusPage() {
   if (view_) view_->Focus();
+}
+
+void WebViewWidget::SetZoom(double factor) {
+  zoom_ = factor;
+  if (view_) view_->SetZoom(factor);
 }
 
 void WebViewWidget::paintEvent(QPaintEvent*) {

@@ -32,6 +32,8 @@ class WebViewWidget : public QWidget {
   int ReadyState() const;
   // The page's document takes the keyboard focus.
   void FocusPage();
+  // The page's pixels at `factor` logical pixels each (the window's scale).
+  void SetZoom(double factor);
   BrowserView* Browser() const { return view_.get(); }
 
   // A followed link for the game: an address holding "Scp=" or a clicked
@@ -54,6 +56,7 @@ class WebViewWidget : public QWidget {
   QUrl url_;
   bool requested_ = false;  // some page was asked for at all
   QColor background_{Qt::white};
+  double zoom_ = 1;
 };
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screens/display.h"
+#include "shell/window_scale.h"
 
 class QMouseEvent;
 
@@ -19,7 +20,8 @@ Qt::CursorShape CursorOfKind(int kind);
 
 // A picture control: its picture over the control's colour, stretched to
 // the frame or at its own size from the top-left corner. Paints from the
-// model, so a changed picture only needs update().
+// model, so a changed picture only needs update(). At a whole scale every
+// game pixel is an exact block of screen pixels.
 class PictureWidget : public QWidget {
  public:
   PictureWidget(const Control& c, QWidget* parent);
@@ -27,6 +29,16 @@ class PictureWidget : public QWidget {
   std::function<void(QMouseEvent*)> onPress, onMove, onRelease, onDoubleClick;
   // Pointer moves are reported without a button held only when tracked.
   void TrackPointer() { setMouseTracking(true); }
+  // The keyboard's focus frame around a rectangle of the picture (a
+  // hotspot); an empty rectangle for none.
+  void SetFocusFrame(const QRect& r);
+  // Where the control lies at the window's scale (kept by the window,
+  // which outlives this widget's use of it).
+  void Place(const WindowScale& scale, const Placement& place);
+  // The game point of the control under a mouse event.
+  QPoint GamePos(const QMouseEvent* e) const;
+  // The widget's logical pixels that show a rectangle of its picture.
+  QRect WidgetRect(const QRect& picture) const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -37,9 +49,17 @@ class PictureWidget : public QWidget {
 
  private:
   const QImage& Keyed();  // the picture with its transparent colour left out
+  // A stretched picture at the frame's size in game pixels, so that a
+  // scale shows blocks of what scale 1 shows.
+  const QImage& Stretched(const QImage& img, QSize frame);
   const Control& c_;
   QImage keyed_;
   qint64 keyedFrom_ = 0;
+  QRect focusFrame_;
+  QImage stretched_;
+  qint64 stretchedFrom_ = 0;
+  const WindowScale* scale_ = nullptr;
+  Placement place_;
 };
 
 // A stack of pages of which one is shown; every page fills the set.
@@ -63,8 +83,8 @@ class ScrollBoxWidget : public QScrollArea {
   ScrollBoxWidget(const Control& c, QWidget* parent);
   QWidget* Content() const { return content_; }
   // Scroll bars: thickness, button length, colour; whether there is a
-  // horizontal bar.
-  void StyleBars(QRgb colour);
+  // horizontal bar. `logical`: logical pixels per game pixel.
+  void StyleBars(QRgb colour, double logical);
 
  private:
   const Control& c_;

@@ -20,16 +20,20 @@ QPoint At(QMouseEvent* e) { return e->position().toPoint(); }
 // drag the window; the background also reaches its hotspots.
 void WireDrag(MainWindow& w, Game& g, PictureWidget* pic, bool onImp) {
   if (!pic) return;
-  pic->onPress = [&w, &g, onImp](QMouseEvent* e) {
-    WindowMousePress(g, onImp, At(e).x(), At(e).y());
+  // Points in game pixels: the window moves by whole game pixels.
+  pic->onPress = [&w, &g, onImp, pic](QMouseEvent* e) {
+    const QPoint at = pic->GamePos(e);
+    WindowMousePress(g, onImp, at.x(), at.y());
     w.Sync();
   };
-  pic->onMove = [&w, &g, onImp](QMouseEvent* e) {
-    WindowMouseMove(g, onImp, At(e).x(), At(e).y());
+  pic->onMove = [&w, &g, onImp, pic](QMouseEvent* e) {
+    const QPoint at = pic->GamePos(e);
+    WindowMouseMove(g, onImp, at.x(), at.y());
     w.Sync();
   };
-  pic->onRelease = [&w, &g, onImp](QMouseEvent* e) {
-    WindowMouseRelease(g, onImp, At(e).x(), At(e).y());
+  pic->onRelease = [&w, &g, onImp, pic](QMouseEvent* e) {
+    const QPoint at = pic->GamePos(e);
+    WindowMouseRelease(g, onImp, at.x(), at.y());
     w.Sync();
   };
 }

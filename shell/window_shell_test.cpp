@@ -16,6 +16,7 @@
 #include "screens/shape.h"
 #include "shell/app.h"
 #include "shell/main_window.h"
+#include "shell/window_test_support.h"
 #include "world/game.h"
 #include "world/game_fixture.h"
 #include "world/gamesession.h"
@@ -47,19 +48,14 @@ class ShellWindow : public GameTest {
     g.d.Abok0.activePage = kPageDefault;
     for (Control* c : {&g.d.Abok1, &g.d.Abok2, &g.d.Input, &g.d.btFim, &g.d.lbFim})
       c->visible = false;
+    // One screen pixel per game pixel (auto would show this small window
+    // larger).
+    g.shell.settings.scale = {ScaleChoice::Whole, 1};
   }
   void TearDown() override { app.reset(); }
 
-  void Wait(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  void Show() {
-    window->ShowCentred();
-    Wait([this] { return window->windowHandle() && window->windowHandle()->isExposed(); });
-    ASSERT_TRUE(window->windowHandle()->isExposed());
-  }
+  void Wait(const std::function<bool()>& done) { testing::WaitFor(done); }
+  void Show() { testing::ShowExposed(*window); }
   // A pixel of the screen, at a point of the window.
   QRgb ScreenPixel(int x, int y) {
     QPoint at = window->mapToGlobal(QPoint(x, y));

@@ -11,6 +11,7 @@
 #include "world/sound.h"
 #include "world/text.h"
 #include "world/webpage.h"
+#include "world/window_keys.h"
 
 namespace kv {
 
@@ -21,6 +22,7 @@ Desktop gNoDesktop;
 Audio gNoAudio;
 Timers gNoTimers;
 Http gNoHttp;
+Speech gNoSpeech;
 }  // namespace
 
 Game::Game()
@@ -28,9 +30,12 @@ Game::Game()
       desktop_(&gNoDesktop),
       audio_(&gNoAudio),
       timers_(&gNoTimers),
-      http_(&gNoHttp) {
+      http_(&gNoHttp),
+      speech_(&gNoSpeech) {
   RegisterWorldCommands(dispatch);
   // The program's own keys, a table per topic.
+  RegisterSpeechKeys(keys);
+  RegisterWindowKeys(keys);
   RegisterUndoKeys(keys);
   RegisterHistoryKeys(keys);
 }
@@ -68,6 +73,7 @@ void Game::Use(const Services& sv) {
   audio_ = sv.audio ? sv.audio : &gNoAudio;
   timers_ = sv.timers ? sv.timers : &gNoTimers;
   http_ = sv.http ? sv.http : &gNoHttp;
+  speech_ = sv.speech ? sv.speech : &gNoSpeech;
 }
 
 void Game::ReportError(const std::string& text, const std::string& where) {
@@ -116,12 +122,16 @@ bool Game::StartRun(const std::string& name) {
   ClearHotspots(*this);
   d.Tela.cursor = 0;
   s.clickAnywhereScript.clear();
+  LeaveHotspotFocus(*this);
   TakeUndoStep(*this);
   NoteRunStart(*this, name);
   return true;
 }
 
-void Game::PrepareScreens() { kv::PrepareScreens(*this); }
+void Game::PrepareScreens() {
+  kv::PrepareScreens(*this);
+  NoteAreasRewritten(*this);
+}
 
 void Game::FinishRunScreens() {
   DrawOverlay(*this);
@@ -136,7 +146,10 @@ void Game::FinishRunAfterSave() {
     d.focus = "Input";
   if (d.Abok1.activePage == kPageMapa) RestoreMapView(*this);
   if (mode == ScreenMode::Canvas) ShowCanvas(*this);
-  if (mode == ScreenMode::WebPage) FinishPage(*this);
+  if (mode == ScreenMode::WebPage && !web.lines.empty()) {
+    FinishPage(*this);
+    NotePageShown(*this);
+  }
   view_->Sync();
 }
 
@@ -149,6 +162,8 @@ std::string_view Game::ControlCodeText(char code) const {
 }
 
 void Game::FetchFile(const std::string& name) { kv::FetchFile(*this, name); }
+
+void Game::ActionDone() { SayNewText(*this); }
 
 void Game::AddFilesOfSave(std::vector<SaveFile>& set) {
   AddMapWrites(*this, set);

@@ -9,6 +9,7 @@
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
 #include "world/history.h"
+#include "world/hotspot_focus.h"
 #include "world/map.h"
 #include "world/online.h"
 #include "world/picture_cache.h"
@@ -16,6 +17,7 @@
 #include "world/rain.h"
 #include "world/services.h"
 #include "world/session_record.h"
+#include "world/speech.h"
 #include "world/undo.h"
 #include "world/webpage.h"
 #include "world/window_frame.h"
@@ -54,6 +56,11 @@ class Game : public Engine {
   // The server's file list and the version file of the last check.
   OnlineState online;
 
+  // What is said aloud (world/speech.h) and the hotspot the keyboard is on
+  // (world/hotspot_focus.h).
+  SpeechState spoken;
+  HotspotFocus keyFocus;
+
   // The web page a run builds in mode "2" (world/webpage.h).
   WebPage web;
 
@@ -74,6 +81,7 @@ class Game : public Engine {
   Audio* audio() const { return audio_; }
   Timers* timers() const { return timers_; }
   Http* http() const { return http_; }
+  Speech* speech() const { return speech_; }
 
   // Plays a sound of the game folder once without waiting; an empty name
   // plays nothing, a missing sound gives the desktop's alert (world/sound.h).
@@ -90,6 +98,7 @@ class Game : public Engine {
   void WriteText(const std::string& text) override;
   std::string_view ControlCodeText(char code) const override;
   void FetchFile(const std::string& name) override;
+  void ActionDone() override;
   void AddFilesOfSave(std::vector<SaveFile>& set) override;
   void FilesOfSaveDone(bool written) override;
 
@@ -102,6 +111,7 @@ class Game : public Engine {
   Audio* audio_;
   Timers* timers_;
   Http* http_;
+  Speech* speech_;
 };
 
 // The game behind a command handler's call.

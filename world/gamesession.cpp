@@ -20,6 +20,7 @@
 #include "world/objects.h"
 #include "world/online.h"
 #include "world/pictures.h"
+#include "world/places.h"
 #include "world/pointer.h"
 #include "world/rain.h"
 #include "world/screen_modes.h"
@@ -55,14 +56,19 @@ void SaveAtExit(Game& g, const std::vector<Engine::TableFile>& set) {
 }  // namespace
 
 void FormCreate(Game& g, const std::string& programFile) {
+  FormCreate(g, PortablePlaces(programFile));
+}
+
+void FormCreate(Game& g, const Places& places, ServerList list) {
   GameSession& s = g.s;
   Display& d = g.d;
 
-  // Folder and names.
-  g.SetProgramPath(programFile);
+  // Folder and names: the game's folder stands for the program's.
+  g.shell.place = places;
+  g.SetProgramPath(places.StartupPath());
   // Before any file is read: the last save completed or rolled back.
   StartSaves(s.gameFolder);
-  g.shell.settingsFiles = SettingsFilesIn(s.programFolder);
+  g.shell.settingsFiles = places.settings;
   g.shell.settings = ReadSettings(g.shell.settingsFiles);
   g.statementLimit = g.shell.settings.statementLimit;
   // The player's own files: the undo steps, the command history, the
@@ -117,6 +123,8 @@ void FormCreate(Game& g, const std::string& programFile) {
   LoadPicture(g, "U-" + g.shell.exitPicture, d.btFim);
   LoadDesignPictures(g);
   d.Abok0.activePage = kPageAbertura;
+  // The keyboard starts on the "...": Enter or Space starts play.
+  d.focus = d.Lg58.name;
 
   // The work bitmaps, empty until something sizes them.
   struct {
@@ -139,7 +147,7 @@ void FormCreate(Game& g, const std::string& programFile) {
 
   // The online options, the server's file list (the window shows
   // itself meanwhile) and, with "Download completo", every listed file.
-  StartOnline(g);
+  if (list == ServerList::AtStart) StartOnline(g);
 }
 
 namespace {

@@ -53,9 +53,12 @@ void btDWNtudoClick(Game& g);
 // The version check: the server's version file against the program's own
 // version (`Versao`).
 void btAtualClick(Game& g);
+// Where the program is updated, on the options page, when it is not by
+// the update package (an installed program, a game played elsewhere).
+void ShowProgramUpdates(Game& g);
 // The download of the new version's files, the check of the update
 // package's signature and the hand-over to the updater, which ends the
-// program.
+// program. Only where the updater installs the program.
 void btDEGClick(Game& g);
 // Pressing a button shows its pressed look and clicks; releasing it shows
 // the released look and clicks again.

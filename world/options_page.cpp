@@ -113,6 +113,7 @@ void DrawOptionPictures(Game& g) {
   ShowToggle(g, d.TicTudo, s.DefOn(def::DownloadAll));
   ShowToggle(g, d.TicDown, s.DefOn(def::KeepNewer));
   ShowToggle(g, d.TicMult, s.DefOn(def::Multiplayer));
+  ShowProgramUpdates(g);
 }
 
 void TicLineClick(Game& g) {

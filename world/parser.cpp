@@ -37,6 +37,9 @@ void SubmitCommand(Game& g) {
   // A line of nothing but blanks counts as empty: looking it up would match
   // the command table's lines that have no phrase.
   const std::string line = Trim(d.Input.text);
+  // Whatever the command gives (a run, an answer) is new text, even the
+  // same text again.
+  NoteAreasRewritten(g);
   if (line.empty()) {
     if (mode == ScreenMode::FullText) d.MsgMd0.text.clear();
     RunIfSet(g, s.posic);
@@ -45,6 +48,7 @@ void SubmitCommand(Game& g) {
 
   const std::string command = UpperCaseAccented(line);
   s.lastCommand = command;
+  NoteTypedCommand(g, command);
   RememberCommand(g, command);
   size_t blank1 = command.find(' ');
   size_t blank2 = blank1 == std::string::npos ? blank1 : command.find(' ', blank1 + 1);

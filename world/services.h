@@ -1,6 +1,6 @@
 #pragma once
 // What the game needs from the world around it: the window (View), the
-// desktop, the sound system, timers and the network. Each is an interface
+// desktop, the sound system, timers, the network and a voice. Each is an interface
 // whose default does nothing, so a game without a window, a sound device or
 // a network plays on; the program, the headless player and the tests hand
 // the game the ones they have through Game::Use.
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "media/audio.h"
+#include "media/speech.h"
 #include "online/http.h"
 #include "screens/view.h"
 
@@ -57,6 +58,7 @@ struct Services {
   Audio* audio = nullptr;
   Timers* timers = nullptr;
   Http* http = nullptr;
+  Speech* speech = nullptr;
 };
 
 }  // namespace kv

@@ -190,7 +190,10 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
       tooLarge = newHeight;
     return tooLarge < 0;
   };
+  std::string said;  // the words as they are read: a link word by its label
   for (std::string& word : CutWords(text)) {
+    const size_t labelEnd = word[0] == '@' ? word.find('|') : std::string::npos;
+    said += labelEnd == std::string::npos ? word : word.substr(1, labelEnd - 1);
     if (xo + t.measure.TextWidth(word) > w) {
       xo = 0;
       yo += lh;
@@ -254,6 +257,7 @@ void DrawTextBox(Game& g, std::string text, std::string colour, std::string styl
   if (tooLarge >= 0) CheckSurfaceSize(canvasWidth, tooLarge);
 
   ts.y = ClampCoordinate(y + yo + lh);
+  NoteTextBox(g, surface, x, y, std::move(said));
   t.measure.font = savedFont;
   t.measure.brush = savedBrush;
   t.measure.clearBrush = savedClear;

@@ -36,7 +36,25 @@ std::string UpdaterArguments(const Game& g) {
   if (name.find(' ') != std::string::npos) name = "\"" + name + "\"";
   return g.shell.settings.updaterToken + " " + name + " " + kUpdatePackage;
 }
+
+// Where the player gets another version of the program, when the updater
+// does not install it here: after "VERSION - ", and on its own.
+const char* OtherWayToUpdate(const Game& g) {
+  switch (g.shell.place.updates) {
+    case ProgramUpdates::System:
+      return "pelo gerenciador de pacotes";
+    case ProgramUpdates::Elsewhere:
+      return "na pasta do programa";
+    case ProgramUpdates::Updater:
+      break;
+  }
+  return nullptr;
+}
 }  // namespace
+
+void ShowProgramUpdates(Game& g) {
+  if (const char* way = OtherWayToUpdate(g)) g.d.lbAviso.text = std::string("Atualizado ") + way;
+}
 
 void btAtualClick(Game& g) {
   Display& d = g.d;
@@ -62,8 +80,13 @@ void btAtualClick(Game& g) {
   d.lbAviso.text = version[0];
   // Any other text is another version, older ones included.
   const bool other = d.Versao.text != version[0];
-  d.btDEG.visible = d.lbDEG.visible = other;
-  if (other) {
+  // Only a program the updater looks after is offered the new version's
+  // download; any other is told where it is updated.
+  const char* way = OtherWayToUpdate(g);
+  d.btDEG.visible = d.lbDEG.visible = other && !way;
+  if (other && way) {
+    d.lbAviso.text += std::string(" - atualize ") + way;
+  } else if (other) {
     d.lbDEG.text = "Download vers\xE3o " + version[0];
     d.lbAviso.text += " - tem novidades no jogo!!!";
   } else {
@@ -78,7 +101,7 @@ void btDEGClick(Game& g) {
   // The list as read at the check; a check during the download does not
   // change what this one fetches and saves.
   const Lines version = g.online.listaTemp;
-  if (version.empty()) return;
+  if (version.empty() || OtherWayToUpdate(g)) return;
   const std::string prefix = UpdatePrefix(g);
   d.G1.maximum = static_cast<int>(version.size()) - 1;
   d.G1.progress = 0;

@@ -238,5 +238,40 @@ TEST_F(UpdateTest, AProgramNameWithABlankReachesTheUpdaterWhole) {
             (Lines{"open " + Path("novaxe") + "kv7x2q9 \"meu jogo\" kelvoria.zpp", "quit"}));
 }
 
+// A program the updater does not look after (an installed one, or one
+// playing a game outside its folder) names a new version and where to get
+// it, and never downloads or hands over a package.
+TEST_F(UpdateTest, AProgramUpdatedElsewhereIsToldWhereAndInstallsNothing) {
+  struct Case {
+    ProgramUpdates updates;
+    const char* way;
+  } cases[] = {
+      {ProgramUpdates::System, "pelo gerenciador de pacotes"},
+      {ProgramUpdates::Elsewhere, "na pasta do programa"},
+  };
+  ServePackage("#!/bin/sh\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    g.shell.place.updates = c.updates;
+    ShowProgramUpdates(g);
+    EXPECT_EQ(g.d.lbAviso.text, std::string("Atualizado ") + c.way);
+
+    Version("1.0h\r\nkelvoria.zpp\r\nkelvoria.zpp.sig\r\n");
+    Check();
+    EXPECT_EQ(g.d.lbAviso.text, std::string("1.0h - atualize ") + c.way);
+    EXPECT_FALSE(g.d.btDEG.visible);
+    EXPECT_FALSE(g.d.lbDEG.visible);
+    Net();
+    Download();  // as a click that reached the hidden button would
+    EXPECT_EQ(Net(), Lines{});
+    EXPECT_FALSE(FileExists(Path("kelvoria.zpp")));
+    EXPECT_TRUE(rec.trace.empty());
+
+    Version("1.0g\r\n");
+    Check();
+    EXPECT_EQ(g.d.lbAviso.text, "1.0g n\xE3o precisa ser atualizado!");
+  }
+}
+
 }  // namespace
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/settings.h"
+#include "world/places.h"
 
 namespace kv {
 
@@ -15,6 +16,8 @@ struct ShellState {
   Settings settings;
   // Where the settings came from; the player's choices are kept there.
   SettingsFiles settingsFiles;
+  // Where the program and its game lie, and how the program is updated.
+  Places place;
   std::string exitPicture = "bot1.bmp";  // btFim's picture name
   bool playStarted = false;              // the opening screen is left once per run
   bool gameLoaded = false;               // LoadGame has read the game's files
@@ -22,6 +25,7 @@ struct ShellState {
   bool activated = false;                // the window's first activation has come
   bool dragging = false;
   int dragX = 0, dragY = 0;  // press point within the dragged control
+  std::string scaleNote;     // the last "debug.txt" line of a scale that did not fit
 };
 
 // Gives the window the outline of Imp's picture (and Imp's size).

@@ -264,6 +264,7 @@ class View : public BrowserView {
   bool Loading() const override { return loading_ || writing_ > 0; }
   QUrl Url() const override { return ToFileForm(view_->url()); }
   void SetBackground(const QColor& colour) override { view_->page()->setBackgroundColor(colour); }
+  void SetZoom(double factor) override { view_->setZoomFactor(factor); }
   void Focus() override { view_->setFocus(Qt::OtherFocusReason); }
   void RunJavaScript(const QString& js, std::function<void(const QVariant&)> done) override {
     view_->page()->runJavaScript(js, [done = std::move(done)](const QVariant& v) { done(v); });

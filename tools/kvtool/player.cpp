@@ -1,5 +1,6 @@
 #include "tools/kvtool/player.h"
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 
@@ -11,12 +12,15 @@
 #include "online/download.h"
 #include "shell/open_document.h"
 #include "tools/kvtool/player_audio.h"
+#include "world/folder_watch.h"
 #include "world/gamesession.h"
+#include "world/hotspot_focus.h"
 #include "world/objects.h"
 #include "world/parser.h"
 #include "world/pointer.h"
 #include "world/program_keys.h"
 #include "world/window_frame.h"
+#include "world/window_keys.h"
 
 namespace kv {
 
@@ -143,12 +147,16 @@ void StepHotspots(Player& p, const std::string&, const std::string&) {
 // included), then Enter submits the line.
 void StepType(Player& p, const std::string& args, const std::string&) {
   Game& g = p.game;
-  for (char letter : UpperCaseAccented(Utf8ToCp1252(args)))
+  for (char letter : UpperCaseAccented(Utf8ToCp1252(args))) {
+    // A letter typed while a hotspot has the focus goes back to the
+    // command line, as in the window.
+    PressFocusKey(g, std::string(1, letter));
     g.Act([&g, letter] {
       InputKeyDown(g);
       g.d.Input.text += letter;
       InputKeyUp(g, Key::Other);
     });
+  }
   g.Act([&g] {
     InputKeyDown(g);
     InputKeyUp(g, Key::Enter);
@@ -156,8 +164,20 @@ void StepType(Player& p, const std::string& args, const std::string&) {
 }
 
 void StepKey(Player& p, const std::string& args, const std::string& line) {
-  // The program's own keys first, as the window hears them.
+  // The program's own keys first, as the window hears them; then the keys
+  // of the hotspots' focus and of the window's buttons.
   if (PressProgramKey(p.game, args)) return;
+  if (PressFocusKey(p.game, args)) return;
+  if (args == "Tab" || args == "Shift+Tab") return;  // the focused control's own Tab
+  if (args == "Space") {
+    Game& g = p.game;
+    g.Act([&g] {
+      InputKeyDown(g);
+      g.d.Input.text += ' ';
+      InputKeyUp(g, Key::Other);
+    });
+    return;
+  }
   static const struct {
     const char* name;
     Key key;
@@ -198,11 +218,31 @@ void StepStart(Player& p, const std::string&, const std::string&) {
   p.game.Act([&p] { TelAberDblClick(p.game); });
 }
 
+// The picture F12 saves: the window at scale 1, its cut-away outline
+// transparent.
 void StepShot(Player& p, const std::string& args, const std::string& line) {
   if (args.empty() || !p.app) return p.Unsupported(line);
   p.app->window.Sync();
-  if (!p.app->window.grab().save(QString::fromStdString(args), "PNG"))
+  if (!p.app->window.Screenshot().save(QString::fromStdString(args), "PNG"))
     p.Print("error: cannot write " + Utf8ToCp1252(args));
+}
+
+// The scale as a decimal: whole scales without a point, others to three
+// places without trailing zeros.
+std::string ScaleText(double scale) {
+  std::string t = std::to_string(std::round(scale * 1000) / 1000);
+  t.erase(t.find_last_not_of('0') + 1);
+  if (t.back() == '.') t.pop_back();
+  return t;
+}
+
+void StepWindow(Player& p, const std::string&, const std::string& line) {
+  if (!p.app) return p.Unsupported(line);
+  const MainWindow& w = p.app->window;
+  const double dpr = w.Scale().dpr;
+  p.Print("window: scale " + ScaleText(w.Scale().map.Scale()) + " size " +
+          IntText(std::lround(w.width() * dpr)) + " " + IntText(std::lround(w.height() * dpr)) +
+          " fullscreen " + (w.Fullscreen() ? "on" : "off"));
 }
 
 const StepEntry kPlayerSteps[] = {
@@ -210,7 +250,7 @@ const StepEntry kPlayerSteps[] = {
     {"vars", StepVars},         {"objs", StepObjs},   {"text", StepText},
     {"controls", StepControls}, {"pixel", StepPixel}, {"hotspots", StepHotspots},
     {"type", StepType},         {"key", StepKey},     {"start", StepStart},
-    {"click", StepClick},       {"shot", StepShot},
+    {"click", StepClick},       {"shot", StepShot},   {"window", StepWindow},
 };
 
 }  // namespace
@@ -218,7 +258,8 @@ const StepEntry kPlayerSteps[] = {
 // Every table of steps: the player's own, then each topic's.
 const std::vector<StepTable>& StepTables() {
   static const std::vector<StepTable> tables = {kPlayerSteps,   MapSteps(), AudioSteps(),
-                                                SessionSteps(), WebSteps(), OnlineSteps()};
+                                                SessionSteps(), WebSteps(), OnlineSteps(),
+                                                SpeechSteps()};
   return tables;
 }
 
@@ -249,6 +290,7 @@ void Player::StartProgram() {
   replace.timers = &timers;
   audio = std::make_unique<PlayerAudio>(game);
   replace.audio = audio.get();
+  replace.speech = &speech;
   app = std::make_unique<GameApp>(game, replace);
   // On the offscreen platform the window is shown to no one, but showing it
   // lets focus and layout behave as in the program.
@@ -264,6 +306,16 @@ void Player::StartProgram() {
   // Every request to the content server shows in the "net" step.
   game.http()->KeepLog(true);
   app->Start(folder_ + name_);
+  // At the scale and in the mode of the player's choices, on the
+  // platform's screen; left where it is, so that the place the exit saves
+  // does not depend on that screen's size.
+  ShowWindowAsChosen(game);
+  if (watch_) app->Watch();
+}
+
+void Player::Watch() {
+  watch_ = true;
+  if (app && !ended_ && !app->watch()) app->Watch();
 }
 
 void Player::EndProgram() {
@@ -330,6 +382,9 @@ void Player::Step(const std::string& raw) {
     out << "error: the program has ended\n";
     return;
   }
+  // The author's edits since the last step, in the order a player at the
+  // keyboard would meet them.
+  if (app && !ended_ && app->watch()) app->watch()->Check();
   for (const StepTable& table : StepTables())
     for (size_t i = 0; i < table.size; ++i)
       if (word == table.entries[i].word) {

@@ -37,6 +37,19 @@ class PlayerDesktop : public Desktop {
   Player& p_;
 };
 
+// The player's voice: every request of the game is noted, in order, for
+// the walkthrough's `speech` step; nothing is said.
+class PlayerSpeech : public Speech {
+ public:
+  void Say(const std::string& text, int rate) override;
+  void Stop() override { log_.push_back("stop"); }
+  // The requests noted since the last call.
+  std::vector<std::string> Take();
+
+ private:
+  std::vector<std::string> log_;
+};
+
 class Player {
  public:
   // Starts the program on the game folder. With `trace`, every run and every
@@ -53,6 +66,9 @@ class Player {
   void Quit();
   // The program's next start on the same folder (after quitting first).
   void Restart();
+  // "--watch": the game's scripts are watched, here and after each restart;
+  // changes are looked for before each step.
+  void Watch();
   // A file of the game folder.
   std::string FolderFile(const std::string& name) const { return folder_ + name; }
 
@@ -60,6 +76,7 @@ class Player {
   PlayerDesktop desktop{*this};
   Timers timers;  // the player's timers never fire
   std::unique_ptr<PlayerAudio> audio;
+  PlayerSpeech speech;
   std::unique_ptr<GameApp> app;  // the game's window, not shown on a screen
   std::ostream& out;
   // Prints one transcript line (engine text, converted to UTF-8).
@@ -74,6 +91,7 @@ class Player {
 
   std::string folder_, name_;
   bool typing_, trace_;
+  bool watch_ = false;
   bool ended_ = false;
   bool refused_ = false;                    // another program holds the folder
   ProgramLock lock_;                        // the hold on the folder, as the program has it
@@ -102,6 +120,7 @@ StepTable AudioSteps();
 StepTable SessionSteps();  // the program's exit and its next start
 StepTable WebSteps();      // steps_web.cpp
 StepTable OnlineSteps();   // steps_online.cpp
+StepTable SpeechSteps();   // steps_speech.cpp: the voice and the keyboard's focus
 
 // "click map X Y" and "click voce X Y": the map picture and its marker;
 // false for any other name.

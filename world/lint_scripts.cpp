@@ -7,7 +7,7 @@
 
 #include "engine/executor.h"
 #include "engine/session.h"
-#include "tools/kvtool/lint_game.h"
+#include "world/lint_game.h"
 #include "world/parser.h"
 #include "world/web_address.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/dispatch.h"
 #include "engine/strings.h"
-#include "tools/kvtool/lint.h"
+#include "world/lint.h"
 
 namespace kv {
 
@@ -22,7 +22,8 @@ bool IsColourText(const std::string& text);
 
 class GameLint {
  public:
-  GameLint(const std::string& folder, const std::string& programName, const Dispatch& words);
+  GameLint(const std::string& folder, const std::string& programName, const Dispatch& words,
+           const LintTexts& unsaved);
   std::vector<LintFinding> Run();
 
  private:
@@ -61,7 +62,8 @@ class GameLint {
   void CheckScpAddresses(const std::string& line, const Place& at);
   void CheckCommandTable(const std::string& table);
 
-  const Dispatch& words_;  // the command words and their rows
+  const Dispatch& words_;     // the command words and their rows
+  const LintTexts& unsaved_;  // texts read in place of the folder's files
   std::string folder_, program_, gameName_, gameIni_;
   std::map<std::string, Lines> texts_;  // every text file, by name
   std::set<std::string> files_;         // every regular file of the folder

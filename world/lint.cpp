@@ -1,18 +1,17 @@
 // The lint's driver and the checks of the folder's files: line ends and
 // character set of every text file, the definitions, the four game files and
 // the objects. Scripts and command tables are checked in lint_scripts.cpp.
-#include "tools/kvtool/lint.h"
+#include "world/lint.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 
 #include "engine/defaults.h"
 #include "engine/linefile.h"
 #include "engine/session.h"
 #include "screens/colours.h"
-#include "tools/kvtool/lint_game.h"
 #include "world/game.h"
+#include "world/lint_game.h"
 
 namespace kv {
 
@@ -79,8 +78,9 @@ bool IsColourText(const std::string& text) {
   }
 }
 
-GameLint::GameLint(const std::string& folder, const std::string& programName, const Dispatch& words)
-    : words_(words), folder_(folder), program_(programName) {
+GameLint::GameLint(const std::string& folder, const std::string& programName, const Dispatch& words,
+                   const LintTexts& unsaved)
+    : words_(words), unsaved_(unsaved), folder_(folder), program_(programName) {
   if (folder_.empty() || folder_.back() != '/') folder_ += '/';
 }
 
@@ -93,7 +93,7 @@ void GameLint::Warning(const std::string& file, int line, const std::string& tex
 }
 
 bool GameLint::Exists(const std::string& name) const {
-  return !name.empty() && FileExists(folder_ + name);
+  return !name.empty() && (unsaved_.count(name) || FileExists(folder_ + name));
 }
 
 std::string GameLint::Missing(const std::string& what, const std::string& name) const {
@@ -116,10 +116,13 @@ void GameLint::ReadTextFiles() {
     if (!entry.is_regular_file(ec)) continue;
     files_.insert(entry.path().filename().string());
   }
+  for (const auto& [name, text] : unsaved_) files_.insert(name);
   for (const std::string& name : files_) {
     if (!IsTextFile(name)) continue;
     std::string bytes;
-    if (!ReadBytes(folder_ + name, bytes)) {
+    if (auto it = unsaved_.find(name); it != unsaved_.end()) {
+      bytes = it->second;
+    } else if (!ReadBytes(folder_ + name, bytes)) {
       Error(name, 1, "cannot be read");
       continue;
     }
@@ -303,42 +306,17 @@ std::vector<LintFinding> LintGame(const std::string& folder, const std::string& 
 
 std::vector<LintFinding> LintGame(const std::string& folder, const std::string& programName,
                                   const Dispatch& words) {
-  return GameLint(folder, programName, words).Run();
+  return LintGame(folder, programName, words, {});
+}
+
+std::vector<LintFinding> LintGame(const std::string& folder, const std::string& programName,
+                                  const Dispatch& words, const LintTexts& unsaved) {
+  return GameLint(folder, programName, words, unsaved).Run();
 }
 
 std::string FormatFinding(const LintFinding& f) {
   return f.file + ":" + IntText(f.line) + ": " + (f.error ? "error: " : "warning: ") +
          Cp1252ToUtf8(f.text);
-}
-
-int LintCommand(int argc, char** argv) {
-  std::string folder, name = "kelvoria";
-  bool usable = true;
-  for (int i = 2; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--name" && i + 1 < argc)
-      name = argv[++i];
-    else if (folder.empty() && !a.empty() && a[0] != '-')
-      folder = a;
-    else
-      usable = false;
-  }
-  std::error_code ec;
-  if (folder.empty() || !usable) {
-    std::cerr << "usage: kvtool lint GAME_FOLDER [--name NAME]\n";
-    return 2;
-  }
-  if (!std::filesystem::is_directory(folder, ec)) {
-    std::cerr << "kvtool: no game folder " << folder << "\n";
-    return 2;
-  }
-  int errors = 0, warnings = 0;
-  for (const LintFinding& f : LintGame(folder, name)) {
-    std::cout << FormatFinding(f) << "\n";
-    ++(f.error ? errors : warnings);
-  }
-  std::cerr << errors << " error(s), " << warnings << " warning(s)\n";
-  return errors > 0 ? 1 : 0;
 }
 
 }  // namespace kv
