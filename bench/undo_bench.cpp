@@ -18,6 +18,7 @@
 
 #include "engine/linefile.h"
 #include "engine/scratch_folder.h"
+#include "engine/strings.h"
 #include "world/game.h"
 #include "world/gamesession.h"
 #include "world/parser.h"
@@ -96,6 +97,46 @@ void BM_TypedCommandUndoOnAgainstOff(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedCommandUndoOnAgainstOff)->Unit(benchmark::kMicrosecond);
 
+// The goal of a command on disk, with undo on: "OLHAR" typed as a player's
+// action (so it takes its undo step) against one atomic save of the same
+// register file with one register changed, in turns, each timed on its own,
+// as BM_TypedCommandAgainstASave does it without undo. `ratio` is the
+// command over the save.
+void BM_TypedCommandUndoOnAgainstASave(benchmark::State& state) {
+  UndoDemo on(state, "record = off");
+  if (!on.ok) return;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration command{}, save{};
+  long long n = 0;
+  auto timed = [](Clock::duration& total, auto&& work) {
+    const Clock::time_point start = Clock::now();
+    work();
+    total += Clock::now() - start;
+  };
+  for (auto _ : state) {
+    auto type = [&] { on.Type("OLHAR"); };
+    auto saveRegisters = [&] {
+      on.g.s.regs[205] = kv::IntText(1000000 + ++n);
+      on.g.SaveRegisters();
+    };
+    if (n % 2 == 0) {
+      timed(command, type);
+      timed(save, saveRegisters);
+    } else {
+      timed(save, saveRegisters);
+      timed(command, type);
+    }
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["command_us"] = std::chrono::duration<double, std::micro>(command).count() / runs;
+  state.counters["save_us"] = std::chrono::duration<double, std::micro>(save).count() / runs;
+  state.counters["ratio"] =
+      static_cast<double>(command.count()) / static_cast<double>(save.count());
+  state.counters["steps"] = static_cast<double>(on.g.undo.ring.UndoSteps());
+  if (!on.g.reportedErrors.empty()) state.SkipWithError(on.g.reportedErrors[0].c_str());
+}
+BENCHMARK(BM_TypedCommandUndoOnAgainstASave)->Unit(benchmark::kMicrosecond);
+
 // The disk of ".kvundo/" after 100 steps of the demo: the typed commands of
 // its walkthrough (moves, objects taken, the diary's web page, the map
 // growing) played over and over from a new game until 100 steps are kept.
@@ -116,6 +157,7 @@ void BM_DiskOf100StepsOfTheDemo(benchmark::State& state) {
     }
     state.counters["steps"] = static_cast<double>(demo.g.undo.ring.UndoSteps());
     state.counters["disk_kB"] = static_cast<double>(demo.g.undo.ring.DiskBytes()) / 1024.0;
+    state.counters["blocks_kB"] = static_cast<double>(demo.g.undo.ring.DiskBlocksBytes()) / 1024.0;
     long long files = 0;
     for (const char* ext : {".ini", ".rgs", ".obx", ".obz"}) {
       std::string bytes;

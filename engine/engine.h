@@ -120,6 +120,9 @@ class Engine {
   void SaveGameFile(const std::string& name, std::string bytes);
   // True when a game file still holds what this program last read or wrote.
   bool GameFileKept(const std::string& name);
+  // True when a game file holds these bytes, as this program last read or
+  // wrote it.
+  bool GameFileHolds(const std::string& name, std::string_view bytes);
 
   // A run that executes more statements than this ends with an error (the
   // setting `statement_limit`), so that a script that loops for ever cannot

@@ -78,6 +78,11 @@ bool Engine::GameFileKept(const std::string& name) {
   return !path.empty() && files_.Kept(path);
 }
 
+bool Engine::GameFileHolds(const std::string& name, std::string_view bytes) {
+  const std::string path = GameFile(name);
+  return !path.empty() && files_.Holds(path, bytes);
+}
+
 void Engine::SaveRun() {
   SaveTables({{s.gameName + ".rgs", &s.regs}, {s.gameName + ".obx", &s.objx}});
 }

@@ -167,13 +167,12 @@ void Game::ActionDone() { SayNewText(*this); }
 
 void Game::AddFilesOfSave(std::vector<SaveFile>& set) {
   AddMapWrites(*this, set);
-  if (undo.ring.Changed()) set.push_back(undo.ring.RecordFile());
+  undo.ring.BeforeSave(set);
 }
 
 void Game::FilesOfSaveDone(bool written) {
-  if (!written) return;
-  map.runWrites.clear();
-  if (undo.ring.Changed()) undo.ring.Written();
+  undo.ring.AfterSave(written);
+  if (written) map.runWrites.clear();
 }
 
 }  // namespace kv

@@ -11,7 +11,12 @@ namespace kv {
 
 void OpenUndo(Game& g) {
   const int depth = g.shell.settings.undoDepth;
-  if (depth > 0) g.undo.ring.Open(g.s.gameFolder, depth);
+  // A small file the game folder holds as it is becomes a step's blob by a
+  // link to it.
+  auto onDisk = [&g](const std::string& name, const std::string& bytes) {
+    return g.GameFileHolds(name, bytes) ? g.GameFile(name) : std::string();
+  };
+  if (depth > 0) g.undo.ring.Open(g.s.gameFolder, depth, onDisk);
   // The files the steps of earlier runs hold (saved maps) belong to the
   // state too, named by this run's scripts yet or not.
   for (const std::string& name : g.undo.ring.FileNames()) g.undo.mapFiles.insert(name);

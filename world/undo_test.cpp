@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
 
+#include "engine/defaults.h"
 #include "engine/player_files.h"
 #include "world/played_game.h"
 
@@ -108,23 +111,31 @@ TEST_F(PlayedGame, OnlyRunsThatAPlayersActionStartsTakeSteps) {
 }
 
 TEST_F(PlayedGame, UndoDepthBoundsTheStepsAndTheirDisk) {
+  // The blobs, and the log of the steps apart.
   auto bytesOfSteps = [this] {
     size_t n = 0;
     for (const std::string& f : testing::ScratchFolder::FilesOf(Path(".kvundo/")))
-      n += testing::ReadAll(Path(".kvundo/" + f)).size();
+      if (f != "ring") n += testing::ReadAll(Path(".kvundo/" + f)).size();
     return n;
   };
+  auto bytesOfLog = [this] { return testing::ReadAll(Path(".kvundo/ring")).size(); };
   SaveBytes(Path("kelvoria.cfg"), "undo_depth = 3\n");
   Start();
   for (int i = 0; i < 6; ++i) Type(i % 2 ? "mais" : "reg");
   const size_t after6 = bytesOfSteps();
-  for (int i = 0; i < 20; ++i) Type(i % 2 ? "mais" : "reg");
-  EXPECT_EQ(Reg(150), "13");
-  // Steps of the same kind take the same room, however many came before.
+  size_t longestLog = 0;
+  for (int i = 0; i < 80; ++i) {
+    Type(i % 2 ? "mais" : "reg");
+    longestLog = std::max(longestLog, bytesOfLog());
+  }
+  EXPECT_EQ(Reg(150), "43");
+  // Steps of the same kind take the same room, however many came before;
+  // the log is written afresh before it grows long.
   EXPECT_LE(bytesOfSteps(), after6 + 64);
+  EXPECT_LT(longestLog, 12u * 1024);
   Restart();
   for (int i = 0; i < 3; ++i) Press("Ctrl+Z");
-  EXPECT_EQ(Reg(150), "12");
+  EXPECT_EQ(Reg(150), "42");
   EXPECT_TRUE(g->reportedErrors.empty());
   rec.trace.clear();
   Press("Ctrl+Z");
@@ -170,6 +181,66 @@ TEST_F(PlayedGame, TheCommandHistoryWalksBackAndForthAcrossARestart) {
   ASSERT_EQ(g->history.lines.size(), 200u);
   EXPECT_EQ(g->history.lines.front(), "X5");
   EXPECT_EQ(g->history.lines.back(), "X204");
+}
+
+// The moments a kill may fall between a command's save and the mark of its
+// chunk in the steps' log, made by hand: the last chunk counts when the
+// game's files hold what its seal says, a chunk never marked that another
+// follows (a save that failed) counts for nothing, and so does one cut
+// short. The steps then fit the files: each undo goes back one command.
+TEST_F(PlayedGame, TheLogsLastChunkCountsOnlyWhenItsSaveWentThrough) {
+  const std::string rgs = Path("kelvoria.rgs");
+  const struct {
+    const char* what;
+    bool saved;        // the last command's save went through
+    bool cutShort;     // the last chunk ends before its seal
+    bool failedFirst;  // the last chunk came once before, never marked
+    int regAtStart;
+    std::vector<int> afterEachUndo;
+  } cases[] = {
+      {"killed after the save, before the mark", true, false, false, 2, {1, 0}},
+      {"killed before the save", false, false, false, 1, {0}},
+      {"a save that failed, then one that went through", true, false, true, 2, {1, 0}},
+      {"the chunk cut short by a power cut", true, true, false, 2, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(Path(".kvundo"));
+    Lines regs = BuiltinRegs();
+    regs[150] = "0";
+    SaveLines(rgs, regs);
+    Start();
+    Type("reg");
+    const std::string rgsBefore = testing::ReadAll(rgs);
+    Type("reg");
+    Quit();
+    const std::string log = testing::ReadAll(Path(".kvundo/ring"));
+    const size_t last = log.rfind("chunk\n");
+    ASSERT_NE(last, std::string::npos);
+    ASSERT_EQ(log.substr(log.size() - 7), "end\nok\n");
+    const std::string unmarked = log.substr(last, log.size() - last - 3);
+    std::string edited = log.substr(0, last);
+    if (c.failedFirst)
+      edited += unmarked + log.substr(last);
+    else if (c.cutShort)
+      edited += unmarked.substr(0, unmarked.find("seal\n"));
+    else
+      edited += unmarked;
+    SaveBytes(Path(".kvundo/ring"), edited);
+    if (!c.saved) SaveBytes(rgs, rgsBefore);
+
+    Start();
+    ASSERT_TRUE(g->reportedErrors.empty()) << g->reportedErrors[0];
+    EXPECT_EQ(Reg(150), std::to_string(c.regAtStart));
+    for (int reg : c.afterEachUndo) {
+      Press("Ctrl+Z");
+      EXPECT_EQ(Reg(150), std::to_string(reg));
+    }
+    rec.trace.clear();
+    Press("Ctrl+Z");
+    EXPECT_EQ(rec.trace, (Lines{"notice Nada para desfazer.", "beep"}));
+    Quit();
+  }
 }
 
 // Commands and undos killed at random moments: the next start finds the
