@@ -173,9 +173,9 @@ class Engine {
   // A quoted text of a script (or "msg+"), written in the current mode.
   virtual void WriteText(const std::string& text) { (void)text; }
   // Files that go into every save of the game's files, in the same set (the
-  // map a run drew, the undo steps' record), so that a crash leaves them
-  // and the tables of one moment; told afterwards whether the set was
-  // written.
+  // map a run drew), so that a crash leaves them and the tables of one
+  // moment; the set as it will be written is seen last here (the undo
+  // steps' log notes it), and told afterwards whether it was written.
   virtual void AddFilesOfSave(std::vector<SaveFile>& set) { (void)set; }
   virtual void FilesOfSaveDone(bool written) { (void)written; }
   // What a control code of script text stands for in the current screen

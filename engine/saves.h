@@ -23,7 +23,7 @@
 // one save, never some of one and some of the other.
 //
 // A set may also remove files, and hold files of a hidden folder of the
-// folder (the undo steps' record in ".kvundo/"); such a folder's leftover
+// folder (such as ".kvundo/"); such a folder's leftover
 // temporary files are its owner's to clear. A file marked `sync = false`
 // need only be whole after the program was killed, not after a power cut
 // (its reader checks it): it is not synced, and a set with fewer than two
