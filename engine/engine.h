@@ -16,6 +16,7 @@
 #include "engine/dispatch.h"
 #include "engine/executor.h"
 #include "engine/game_files.h"
+#include "engine/saves.h"
 #include "engine/session.h"
 
 namespace kv {
@@ -110,12 +111,18 @@ class Engine {
     const Lines* table;
   };
   void SaveTables(const std::vector<TableFile>& files);
+  // Files written as one set with the game folder's other files of the
+  // next save (SaveSet); a file that holds its bytes already is left out.
+  void SaveFiles(std::vector<SaveFile> files);
   // One game file written whole (engine/saves.h), unless it holds these
   // bytes already. Fails as SaveBytes does; a refused name fails before
   // anything is written.
   void SaveGameFile(const std::string& name, std::string bytes);
   // True when a game file still holds what this program last read or wrote.
   bool GameFileKept(const std::string& name);
+  // True when a game file holds these bytes, as this program last read or
+  // wrote it.
+  bool GameFileHolds(const std::string& name, std::string_view bytes);
 
   // A run that executes more statements than this ends with an error (the
   // setting `statement_limit`), so that a script that loops for ever cannot
@@ -165,6 +172,12 @@ class Engine {
   virtual void FinishRunAfterSave() {}
   // A quoted text of a script (or "msg+"), written in the current mode.
   virtual void WriteText(const std::string& text) { (void)text; }
+  // Files that go into every save of the game's files, in the same set (the
+  // map a run drew), so that a crash leaves them and the tables of one
+  // moment; the set as it will be written is seen last here (the undo
+  // steps' log notes it), and told afterwards whether it was written.
+  virtual void AddFilesOfSave(std::vector<SaveFile>& set) { (void)set; }
+  virtual void FilesOfSaveDone(bool written) { (void)written; }
   // What a control code of script text stands for in the current screen
   // mode: in modes "0" and "1" "\xA7" is a line break (CR LF), on the canvas
   // it stays for the text drawing, anywhere else it is dropped; "~" is a

@@ -32,18 +32,32 @@ void Engine::SaveTables(const std::vector<TableFile>& files) {
     for (const SaveFile& earlier : set) again = again || earlier.path == path;
     if (!again) set.push_back({path, TableBytes(*f.table)});
   }
-  // A file that holds these bytes already is left alone: no write, no sync.
+  SaveFiles(std::move(set));
+}
+
+void Engine::SaveFiles(std::vector<SaveFile> files) {
+  // A file that holds these bytes already is left alone: no write, no sync;
+  // so is a file to remove that is not there.
   std::vector<SaveFile> changed;
-  for (SaveFile& f : set)
-    if (!files_.Holds(f.path, f.bytes)) changed.push_back(std::move(f));
+  for (SaveFile& f : files)
+    if (f.remove ? FileExists(f.path) : !files_.Holds(f.path, f.bytes))
+      changed.push_back(std::move(f));
+  AddFilesOfSave(changed);
   try {
     SaveSet(s.gameFolder, changed);
   } catch (...) {
     // What the failed files hold now is not known.
     for (const SaveFile& f : changed) files_.Forget(f.path);
+    FilesOfSaveDone(false);
     throw;
   }
-  for (SaveFile& f : changed) files_.Wrote(f.path, std::move(f.bytes));
+  for (SaveFile& f : changed) {
+    if (f.remove)
+      files_.Forget(f.path);
+    else
+      files_.Wrote(f.path, std::move(f.bytes));
+  }
+  FilesOfSaveDone(true);
 }
 
 void Engine::SaveGameFile(const std::string& name, std::string bytes) {
@@ -62,6 +76,11 @@ void Engine::SaveGameFile(const std::string& name, std::string bytes) {
 bool Engine::GameFileKept(const std::string& name) {
   const std::string path = GameFile(name);
   return !path.empty() && files_.Kept(path);
+}
+
+bool Engine::GameFileHolds(const std::string& name, std::string_view bytes) {
+  const std::string path = GameFile(name);
+  return !path.empty() && files_.Holds(path, bytes);
 }
 
 void Engine::SaveRun() {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -67,10 +68,12 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Writes the bytes to a new temporary file beside `path` and syncs it. The
-// file gets the permissions `path` has (new files the usual ones). Returns
-// the temporary file's path; on a failure nothing is left and `err` says why.
-bool WriteTemporary(const std::string& path, std::string_view bytes, std::string& tmp, int& err) {
+// Writes the bytes to a new temporary file beside `path` and, with `sync`,
+// syncs it. The file gets the permissions `path` has (new files the usual
+// ones). Returns the temporary file's path; on a failure nothing is left and
+// `err` says why.
+bool WriteTemporary(const std::string& path, std::string_view bytes, std::string& tmp, int& err,
+                    bool sync = true) {
   // The name is cut so that the temporary name fits where `path` fits.
   tmp = FolderOf(path) + "." + BaseOf(path).substr(0, 200) + std::string(kTempMark) + "XXXXXX";
   int fd = mkostemp(tmp.data(), O_CLOEXEC);
@@ -80,7 +83,7 @@ bool WriteTemporary(const std::string& path, std::string_view bytes, std::string
   }
   struct stat st;
   const mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && (!sync || fsync(fd) == 0);
   err = ok ? 0 : errno;
   if (close(fd) != 0 && ok) {
     ok = false;
@@ -90,20 +93,44 @@ bool WriteTemporary(const std::string& path, std::string_view bytes, std::string
   return ok;
 }
 
+// A plain name: no separator, not "." or "..".
+bool IsSetName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+// A path a set may name, relative to its folder: a plain name, or a plain
+// name in a hidden folder of it (".kvundo/ring").
+bool IsSetPath(std::string_view path) {
+  const size_t slash = path.find('/');
+  if (slash == std::string_view::npos) return IsSetName(path);
+  const std::string_view sub = path.substr(0, slash);
+  return sub.size() > 1 && sub[0] == '.' && IsSetName(sub) && IsSetName(path.substr(slash + 1));
+}
+
+// `path` relative to `folder`; empty when it lies elsewhere.
+std::string InFolder(const std::string& folder, const std::string& path) {
+  if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return {};
+  std::string rel = path.substr(folder.size());
+  return IsSetPath(rel) ? rel : std::string();
+}
+
 void RemoveAll(const std::vector<std::string>& paths) {
   for (const std::string& p : paths) unlink(p.c_str());
 }
 
 // The marker's records, each ended by a NUL (no file name holds one): the
-// head, then a temporary name and its target's name for each file, then
-// the end. Names are of the folder's own files.
-std::string MarkerBytes(const std::vector<std::string>& temps, const std::vector<SaveFile>& files) {
+// head, then a temporary name and its target's name for each file (an empty
+// temporary name for a file removed), then the end. Names are relative to
+// the set's folder.
+std::string MarkerBytes(const std::vector<std::string>& temps,
+                        const std::vector<std::string>& targets) {
   std::string out(kMarkerHead);
   out += '\0';
-  for (size_t i = 0; i < files.size(); ++i) {
-    out += BaseOf(temps[i]);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    out += temps[i];
     out += '\0';
-    out += BaseOf(files[i].path);
+    out += targets[i];
     out += '\0';
   }
   out += kMarkerEnd;
@@ -128,9 +155,11 @@ bool ReadMarker(const std::string& bytes, std::vector<std::pair<std::string, std
   for (size_t i = 1; i + 1 < records.size(); i += 2) {
     const std::string& tmp = records[i];
     const std::string& target = records[i + 1];
-    // Only a temporary file of ours is renamed, and only onto a plain name.
-    if (!IsSaveTemporary(tmp) || target.empty() || target.find('/') != std::string::npos ||
-        target == "." || target == "..")
+    // Only a temporary file of ours is renamed, and only onto a name of the
+    // folder (or of a hidden folder of it) beside it.
+    if (!IsSetPath(target)) return false;
+    if (!tmp.empty() &&
+        (!IsSetPath(tmp) || !IsSaveTemporary(BaseOf(tmp)) || FolderOf(tmp) != FolderOf(target)))
       return false;
     out.emplace_back(tmp, target);
   }
@@ -163,16 +192,16 @@ bool IsSaveTemporary(std::string_view name) {
   return name.substr(name.size() - kTempRandom - kTempMark.size(), kTempMark.size()) == kTempMark;
 }
 
-void SaveOne(const std::string& path, std::string_view bytes) {
+void SaveOne(const std::string& path, std::string_view bytes, bool sync) {
   std::string tmp;
   int err = 0;
-  if (!WriteTemporary(path, bytes, tmp, err)) FailWrite(path, err);
+  if (!WriteTemporary(path, bytes, tmp, err, sync)) FailWrite(path, err);
   if (rename(tmp.c_str(), path.c_str()) != 0) {
     err = errno;
     unlink(tmp.c_str());
     FailWrite(path, err);
   }
-  SyncFolder(FolderOf(path));
+  if (sync) SyncFolder(FolderOf(path));
 }
 
 std::string SaveNew(const std::string& folder, const std::string& stem, const std::string& ext,
@@ -212,7 +241,13 @@ void SaveSet(const std::string& folder, const std::vector<SaveFile>& files) {
   // A set left committed by a rename that failed is completed first, so
   // that its marker never outlives it.
   if (access((folder + kSaveMarker).c_str(), F_OK) == 0) RecoverSaves(folder);
-  if (files.size() == 1) return SaveOne(files[0].path, files[0].bytes);
+  std::vector<std::string> targets;
+  for (const SaveFile& f : files) {
+    targets.push_back(InFolder(folder, f.path));
+    if (targets.back().empty()) FailWrite(f.path, EXDEV);
+  }
+  if (files.size() == 1 && !files[0].remove)
+    return SaveOne(files[0].path, files[0].bytes, files[0].sync);
 
   // What would make a rename fail once the set is committed is found before:
   // a target that is a folder or anything else but a file.
@@ -221,24 +256,30 @@ void SaveSet(const std::string& folder, const std::vector<SaveFile>& files) {
     if (lstat(f.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
       FailWrite(f.path, S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
   }
+  // With two synced changes or more, the marker must reach the disk before
+  // any of them does; with fewer, only a kill has to find the set whole.
+  size_t synced = 0;
+  for (const SaveFile& f : files) synced += f.sync || f.remove;
+  const bool ordered = synced >= 2;
 
-  // 1. Every new file, synced.
-  std::vector<std::string> temps;
+  // 1. Every new file, synced where it has to be.
+  std::vector<std::string> temps, tempNames;
   for (const SaveFile& f : files) {
     std::string tmp;
     int err = 0;
-    if (!WriteTemporary(f.path, f.bytes, tmp, err)) {
+    if (!f.remove && !WriteTemporary(f.path, f.bytes, tmp, err, f.sync)) {
       RemoveAll(temps);
       FailWrite(f.path, err);
     }
     temps.push_back(tmp);
+    tempNames.push_back(tmp.empty() ? tmp : tmp.substr(folder.size()));
   }
 
   // 2. The marker: from here on the set is the save.
   const std::string marker = folder + kSaveMarker;
   std::string markerTmp;
   int err = 0;
-  if (!WriteTemporary(marker, MarkerBytes(temps, files), markerTmp, err)) {
+  if (!WriteTemporary(marker, MarkerBytes(tempNames, targets), markerTmp, err, ordered)) {
     RemoveAll(temps);
     FailWrite(marker, err);
   }
@@ -248,16 +289,24 @@ void SaveSet(const std::string& folder, const std::vector<SaveFile>& files) {
     RemoveAll(temps);
     FailWrite(marker, err);
   }
-  SyncFolder(folder);
+  if (ordered) SyncFolder(folder);
 
-  // 3. The new files take the old ones' places.
+  // 3. The new files take the old ones' places; removed files go.
   std::string failed;
-  for (size_t i = 0; i < files.size(); ++i)
-    if (rename(temps[i].c_str(), files[i].path.c_str()) != 0 && failed.empty()) {
-      failed = files[i].path;
+  std::vector<std::string> toSync;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const SaveFile& f = files[i];
+    const bool ok = f.remove ? unlink(f.path.c_str()) == 0 || errno == ENOENT
+                             : rename(temps[i].c_str(), f.path.c_str()) == 0;
+    if (!ok && failed.empty()) {
+      failed = f.path;
       err = errno;
     }
-  SyncFolder(folder);
+    const std::string where = FolderOf(f.path);
+    if ((f.sync || f.remove) && std::find(toSync.begin(), toSync.end(), where) == toSync.end())
+      toSync.push_back(where);
+  }
+  for (const std::string& where : toSync) SyncFolder(where);
   // A rename that failed leaves the marker, so that the set is completed
   // before the next save or at the next start.
   if (!failed.empty()) FailWrite(failed, err);
@@ -270,10 +319,15 @@ void RecoverSaves(const std::string& folder) {
   if (ReadSmallFile(marker, bytes)) {
     std::vector<std::pair<std::string, std::string>> pairs;
     if (ReadMarker(bytes, pairs)) {
-      // What is still there was not renamed yet; what is gone was.
-      for (const auto& [tmp, target] : pairs)
-        if (access((folder + tmp).c_str(), F_OK) == 0)
+      // What is still there was not renamed yet; what is gone was. A file
+      // to remove may be gone already.
+      for (const auto& [tmp, target] : pairs) {
+        if (tmp.empty())
+          unlink((folder + target).c_str());
+        else if (access((folder + tmp).c_str(), F_OK) == 0)
           rename((folder + tmp).c_str(), (folder + target).c_str());
+        if (FolderOf(target) != "./") SyncFolder(folder + FolderOf(target));
+      }
       SyncFolder(folder);
     }
     unlink(marker.c_str());

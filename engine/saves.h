@@ -22,6 +22,15 @@
 // removes every temporary file of ours, so the folder holds the files of
 // one save, never some of one and some of the other.
 //
+// A set may also remove files, and hold files of a hidden folder of the
+// folder (such as ".kvundo/"); such a folder's leftover
+// temporary files are its owner's to clear. A file marked `sync = false`
+// need only be whole after the program was killed, not after a power cut
+// (its reader checks it): it is not synced, and a set with fewer than two
+// synced changes skips the syncs that only order those changes, so it costs
+// the syncs of its one synced file. Whatever stops the program, the set is
+// still all or nothing.
+//
 // Temporary files are named ".NAME.kvtmp.XXXXXX" (NAME the file they
 // replace), hidden and distinct from anything a game ships.
 #include <string>
@@ -35,13 +44,16 @@ namespace kv {
 inline constexpr const char* kSaveMarker = ".kvsave";
 
 struct SaveFile {
-  std::string path;  // in the folder given to SaveSet
+  std::string path;  // in the folder given to SaveSet, or in a hidden folder of it
   std::string bytes;
+  bool sync = true;     // synced to disk before it takes the old file's place
+  bool remove = false;  // the file is removed instead (bytes unused)
 };
 
 // Writes one file so that the old one survives any failure; fails with an
-// error naming the file, and then leaves no temporary file behind.
-void SaveOne(const std::string& path, std::string_view bytes);
+// error naming the file, and then leaves no temporary file behind. Without
+// `sync` the file is whole after a kill but not synced to disk.
+void SaveOne(const std::string& path, std::string_view bytes, bool sync = true);
 // Writes a new file that never replaces another: folder + stem + ext, or
 // when that name is taken stem + "-2" + ext, "-3" and so on, written whole
 // under a temporary name, synced and only then given its name. Returns the

@@ -3,10 +3,12 @@
 // start finds the files of one save, and no temporary file of ours.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -55,6 +57,33 @@ TEST(Saves, ASetReplacesEveryFileAndLeavesNothingElse) {
   EXPECT_EQ(ReadAll(dir / "a.obx"), "2\r\n");
   EXPECT_EQ(ReadAll(dir / "a.ini"), "x\r\n");
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"a.ini", "a.obx", "a.rgs"}));
+}
+
+// A set may remove files and reach into a hidden folder of its folder (the
+// undo steps' record); a file of no sync of its own is still all or
+// nothing with the rest.
+TEST(Saves, ASetRemovesFilesAndWritesIntoAHiddenFolder) {
+  ScratchFolder dir;
+  ASSERT_EQ(mkdir((dir / ".kvundo").c_str(), 0755), 0);
+  SaveSet(dir.path(), {{dir / "a.rgs", "1\r\n"}, {dir / "mapa.bmp", "BM"}});
+  SaveFile gone{dir / "mapa.bmp", ""};
+  gone.remove = true;
+  SaveFile light{dir / ".kvundo/ring", "steps\n"};
+  light.sync = false;
+  SaveSet(dir.path(), {{dir / "a.rgs", "2\r\n"}, gone, light});
+  EXPECT_EQ(ReadAll(dir / "a.rgs"), "2\r\n");
+  EXPECT_EQ(ReadAll(dir / ".kvundo/ring"), "steps\n");
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{".kvundo", "a.rgs"}));
+  EXPECT_EQ(ScratchFolder::FilesOf(dir / ".kvundo"), std::vector<std::string>{"ring"});
+  // A removal of a file that is not there is no failure; a file outside the
+  // folder, or in a folder that is not hidden, is refused before anything.
+  SaveSet(dir.path(), {{dir / "a.rgs", "3\r\n"}, gone});
+  EXPECT_EQ(ReadAll(dir / "a.rgs"), "3\r\n");
+  ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+  for (const std::string& outside : {dir / "sub/x", dir / "../x", std::string("/tmp/x")})
+    EXPECT_THROW(SaveSet(dir.path(), {{dir / "a.rgs", "4\r\n"}, {outside, "x"}}), EngineError)
+        << outside;
+  EXPECT_EQ(ReadAll(dir / "a.rgs"), "3\r\n");
 }
 
 // A new file (a screenshot) never takes the place of another: a taken name
@@ -117,6 +146,25 @@ TEST(Saves, TheNextStartCompletesACommittedSetAndRollsBackAnyOther) {
   }
 }
 
+// A committed set that removes a file and writes into the hidden folder is
+// completed by the next start as any other.
+TEST(Saves, TheNextStartCompletesRemovalsAndTheHiddenFolder) {
+  ScratchFolder dir;
+  ASSERT_EQ(mkdir((dir / ".kvundo").c_str(), 0755), 0);
+  SaveLines(dir / "k.rgs", {"old"});
+  SaveLines(dir / "mapa.bmp", {"old"});
+  SaveLines(dir / ".k.rgs.kvtmp.aaaaaa", {"new"});
+  SaveLines(dir / ".kvundo/.ring.kvtmp.bbbbbb", {"new"});
+  static const char kMarker[] =
+      "kvsave 1\0.k.rgs.kvtmp.aaaaaa\0k.rgs\0\0mapa.bmp\0"
+      ".kvundo/.ring.kvtmp.bbbbbb\0.kvundo/ring\0fim\0";
+  SaveBytes(dir / kSaveMarker, std::string(kMarker, sizeof kMarker - 1));
+  RecoverSaves(dir.path());
+  EXPECT_EQ(ReadAll(dir / "k.rgs"), "new\r\n");
+  EXPECT_EQ(ReadAll(dir / ".kvundo/ring"), "new\r\n");
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{".kvundo", "k.rgs"}));
+}
+
 TEST(Saves, AMarkerNeverRenamesOutsideTheFolderOrOntoAnythingButOurTemporaries) {
   ScratchFolder dir;
   SaveLines(dir / "k.rgs", {"old"});
@@ -127,6 +175,28 @@ TEST(Saves, AMarkerNeverRenamesOutsideTheFolderOrOntoAnythingButOurTemporaries) 
   RecoverSaves(dir.path());
   EXPECT_EQ(ReadAll(dir / "k.rgs"), "old\r\n");
   EXPECT_EQ(ReadAll(dir / "plain.txt"), "mine\r\n");
+  // Nor into a folder that is not a hidden one of its own, nor across
+  // folders, nor removes anything outside: such a marker is ignored whole.
+  ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+  SaveLines(dir / "sub/.k.rgs.kvtmp.cccccc", {"new"});
+  SaveLines(dir / ".k.rgs.kvtmp.dddddd", {"new"});
+  static const char* const kBad[] = {
+      "kvsave 1\0sub/.k.rgs.kvtmp.cccccc\0sub/k.rgs\0fim\0",
+      "kvsave 1\0.k.rgs.kvtmp.dddddd\0.kvundo/k.rgs\0fim\0",
+      "kvsave 1\0\0../plain.txt\0fim\0",
+      "kvsave 1\0\0..\0fim\0",
+      "kvsave 1\0.k.rgs.kvtmp.dddddd\0k.rgs\0\0plain.txt\0\0.a/b/c\0fim\0",
+  };
+  for (const char* bad : kBad) {
+    size_t n = 0;
+    while (std::string_view(bad + n, 3) != "fim") n += std::strlen(bad + n) + 1;
+    SaveBytes(dir / kSaveMarker, std::string(bad, n + 4));
+    SaveLines(dir / ".k.rgs.kvtmp.dddddd", {"new"});
+    RecoverSaves(dir.path());
+    EXPECT_EQ(ReadAll(dir / "k.rgs"), "old\r\n") << bad;
+    EXPECT_EQ(ReadAll(dir / "plain.txt"), "mine\r\n") << bad;
+  }
+  EXPECT_EQ(ReadAll(dir / "sub/.k.rgs.kvtmp.cccccc"), "new\r\n");
 }
 
 // Runs `body` in a child process that may write only `limit` bytes to any

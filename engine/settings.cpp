@@ -19,14 +19,16 @@ std::string Lower(std::string v) {
   return v;
 }
 
-// "on" or "off" in any case; anything else leaves `flag` as it was.
-void ReadSwitch(const std::string& value, bool& flag) {
+// "on" or "off" in any case; nothing for anything else.
+std::optional<bool> SwitchOf(const std::string& value) {
   const std::string v = Lower(value);
-  if (v == "on")
-    flag = true;
-  else if (v == "off")
-    flag = false;
+  if (v == "on") return true;
+  if (v == "off") return false;
+  return std::nullopt;
 }
+
+// Anything but "on" or "off" leaves `flag` as it was.
+void ReadSwitch(const std::string& value, bool& flag) { flag = SwitchOf(value).value_or(flag); }
 
 void ReadText(const std::string& value, std::string& field) {
   if (!value.empty()) field = value;
@@ -79,6 +81,15 @@ const Key kKeys[] = {
      [](const std::string& v, Settings& st) {
        ScaleChoice c;
        if (ParseScaleChoice(v, c) && c.kind != ScaleChoice::Whole) st.fullscreenScale = c;
+     }},
+    {"undo_depth", true,
+     [](const std::string& v, Settings& st) {
+       int depth = 0;
+       if (TryParseInt(v, depth) && depth >= 0) st.undoDepth = depth;
+     }},
+    {"record", true,
+     [](const std::string& v, Settings& st) {
+       if (std::optional<bool> on = SwitchOf(v)) st.record = on;
      }},
 };
 

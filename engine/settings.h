@@ -2,6 +2,7 @@
 // The program's own settings, kept apart from the game's definitions: read
 // by the game program, the network and the updater alike.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,12 @@ struct Settings {
   ScaleChoice scale;
   bool fullscreen = false;
   ScaleChoice fullscreenScale;
+  // How many undo steps are kept (`undo_depth`; 0 turns undo off; a value
+  // that is no whole number of 0 or more keeps the default).
+  int undoDepth = 100;
+  // The session record (`record`: on or off). Unset, the program records
+  // and the headless player does not.
+  std::optional<bool> record;
 };
 
 // Where the settings come from, in the order they are read (a later file's

@@ -152,6 +152,38 @@ TEST(Settings, TheWindowsScaleAndFullscreen) {
   }
 }
 
+// Undo's depth and the session record: the program records unless told
+// off, the headless player only when told on, so "not said" is kept apart.
+TEST(Settings, UndoDepthAndTheRecord) {
+  ScratchFolder dir;
+  EXPECT_EQ(Settings().undoDepth, 100);
+  EXPECT_FALSE(Settings().record.has_value());
+  struct Case {
+    const char* what;
+    std::string file;
+    int depth;
+    std::optional<bool> record;
+  } cases[] = {
+      {"no keys", "sound = on\n", 100, std::nullopt},
+      {"off, and no undo", "undo_depth = 0\nrecord = off\n", 0, false},
+      {"on in any case", "undo_depth = 7\nrecord = ON\n", 7, true},
+      {"values of no kind keep the defaults", "undo_depth = -3\nundo_depth = x\nrecord = 1\n", 100,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SaveBytes(dir / "kelvoria.cfg", c.file);
+    const Settings s = ReadSettings(dir / "kelvoria.cfg");
+    EXPECT_EQ(s.undoDepth, c.depth) << c.what;
+    EXPECT_EQ(s.record, c.record) << c.what;
+  }
+  // Both are the player's to choose.
+  const SettingsFiles files = SettingsFilesIn(dir.path());
+  SavePlayerChoice(files, "undo_depth", "5");
+  SavePlayerChoice(files, "record", "off");
+  EXPECT_EQ(ReadSettings(files).undoDepth, 5);
+  EXPECT_EQ(ReadSettings(files).record, false);
+}
+
 // The player's file is read after the publisher's and wins for the player's
 // choices, and only for them: nothing written there changes where the
 // program fetches from or which key an update is checked against.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "engine/player_files.h"
 #include "engine/saves.h"
 #include "online/program_lock.h"
 
@@ -23,7 +24,8 @@ bool IsProgramFile(std::string_view name, std::string_view programName) {
   const std::string program(programName), updater(kUpdaterName);
   for (const std::string& own :
        {program, program + ".exe", updater, updater + ".exe", std::string(kSettingsFile),
-        std::string(kPlayerSettingsFile), std::string(kProgramLockFile)})
+        std::string(kPlayerSettingsFile), std::string(kProgramLockFile), std::string(kRecordFile),
+        std::string(kHistoryFile), std::string(kUndoFolder)})
     if (name == own) return true;
   return false;
 }

@@ -21,7 +21,8 @@ inline constexpr const char* kSettingsFile = kPublisherSettingsFile;
 bool IsPlainFileName(std::string_view name);
 // The files the program itself stands on: the program (with or without
 // ".exe"), the updater, the settings files (the publisher's and the
-// player's choices), the lock of the running program.
+// player's choices), the lock of the running program; and the player's
+// own: the session record, the command history, the undo steps.
 bool IsProgramFile(std::string_view name, std::string_view programName);
 // A name the server may write into the program folder.
 bool IsDownloadName(std::string_view name, std::string_view programName);

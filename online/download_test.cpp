@@ -53,6 +53,9 @@ TEST(DownloadNames, OnlyBareNamesThatAreNotTheProgramsOwnFiles) {
       {"kelvoria.cfg", false},
       {"kelvoria-player.cfg", false},  // the player's choices are the player's
       {"kelvoria.lock", false},
+      {"sessao.txt", false},  // the player's record, history and undo steps
+      {".kvhist", false},
+      {".kvundo", false},
       {"Kelvoria", true},  // another file on this system
   };
   for (const Case& c : cases) EXPECT_EQ(IsDownloadName(c.name, "kelvoria"), c.ok) << c.name;

@@ -47,11 +47,14 @@ class PublishTest : public ::testing::Test {
       SetTime(game_ + name, t += 3600);
     }
     // Never published: the programs, the settings, the lock, hidden and
-    // run-time files, folders.
-    for (const char* f : {"kelvoria", "novaxe", "kelvoria.cfg", "kelvoria.lock", ".oculto",
-                          "debug.txt", "tmp.htm", "vrskvr.txt", "kelvoria.zpp"})
+    // run-time files, the player's record and history, folders (the undo
+    // steps).
+    for (const char* f :
+         {"kelvoria", "novaxe", "kelvoria.cfg", "kelvoria.lock", ".oculto", "debug.txt", "tmp.htm",
+          "vrskvr.txt", "kelvoria.zpp", "sessao.txt", ".kvhist"})
       SaveBytes(game_ + f, "x");
     mkdir((game_ + "sub").c_str(), 0755);
+    mkdir((game_ + ".kvundo").c_str(), 0755);
   }
 
   std::vector<std::string> Published() {
@@ -94,7 +97,7 @@ TEST_F(PublishTest, TheListNamesEveryGameFileWithTheTimeThePlayerWouldRead) {
   }
   EXPECT_EQ(listed, r.files);
   EXPECT_EQ(Published(), r.files);
-  EXPECT_EQ(r.skipped.size(), 9u);
+  EXPECT_EQ(r.skipped.size(), 11u);
   EXPECT_FALSE(std::filesystem::exists(out_ + "kvr2023/vrskvr.txt"));
 
   // A file gone from the game is gone from the next publish.

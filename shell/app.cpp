@@ -25,6 +25,7 @@ GameApp::GameApp(Game& g, const AppServices& replace) : game(g), window(g) {
   WireWindowSound(window, game);
   WireOptionsPage(window, game);
   MakeWindowAccessible(window, game);
+  desktop_.showNotice = [this](const std::string& text) { window.ShowNotice(text); };
   Services sv;
   sv.view = &window;
   sv.desktop = replace.desktop ? replace.desktop : &desktop_;

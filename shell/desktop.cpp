@@ -23,6 +23,10 @@ void SystemDesktop::OpenDocument(const std::string& target, const std::string& p
 
 void SystemDesktop::Beep() { QApplication::beep(); }
 
+void SystemDesktop::Notice(const std::string& text) {
+  if (showNotice) showNotice(text);
+}
+
 WindowTimers::WindowTimers() = default;
 WindowTimers::~WindowTimers() = default;
 

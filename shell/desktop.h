@@ -21,6 +21,9 @@ class SystemDesktop : public Desktop {
   void ShowError(const std::string& text, const std::string& where) override;
   void OpenDocument(const std::string& target, const std::string& params) override;
   void Beep() override;
+  void Notice(const std::string& text) override;
+  // Where the program shows its notices (the game's window).
+  std::function<void(const std::string&)> showNotice;
 };
 
 class WindowTimers : public Timers {

@@ -774,6 +774,7 @@ void MainWindow::Restack() {
   std::stable_sort(order.begin(), order.end(),
                    [](const Item* a, const Item* b) { return a->c->z < b->c->z; });
   for (Item* it : order) it->w->raise();
+  if (notice_) notice_->raise();
 }
 
 }  // namespace kv

@@ -15,7 +15,9 @@
 #include "shell/window_scale.h"
 
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
+class QTimer;
 class QMouseEvent;
 
 namespace kv {
@@ -69,6 +71,12 @@ class MainWindow : public QWidget, public View {
   void PrepareGamePage();
   // The web page area (its browser view exists once the page was shown).
   WebViewWidget* WebView();
+  // A notice of the program's own ("Nada para desfazer."), shown over the
+  // game for a moment; it is no part of the game's screens
+  // (shell/window_notice.cpp).
+  void ShowNotice(const std::string& text);
+  // The notice shown now; empty when none is.
+  std::string NoticeShown() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -168,6 +176,8 @@ class MainWindow : public QWidget, public View {
   bool shooting_ = false;  // the widgets stand at scale 1 for a screenshot
   bool syncing_ = false;   // the widgets are following the model
   std::function<void()> afterFirstFrame_;
+  QLabel* notice_ = nullptr;  // made at the first notice
+  QTimer* noticeTimer_ = nullptr;
 };
 
 }  // namespace kv

@@ -77,13 +77,13 @@ void CountProgramKey(Game&) { ++gProgramKeys; }
 // The program's own keys come before the control with the focus: the
 // command line neither sees the press nor its release.
 TEST_F(Window, ProgramKeysComeBeforeTheFocusedControl) {
-  const ProgramKey rows[] = {{"Ctrl+Up", CountProgramKey}};
+  const ProgramKey rows[] = {{"Ctrl+Shift+Up", CountProgramKey}};
   g.keys.Register(rows);
   gProgramKeys = 0;
   Run({"setmode= 1"});
   auto* input = static_cast<QLineEdit*>(W("Input"));
   rec.trace.clear();
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);  // Ctrl let go first
   QApplication::sendEvent(input, &press);
   QApplication::sendEvent(input, &release);

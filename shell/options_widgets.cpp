@@ -28,7 +28,7 @@ void WireOptionsPage(MainWindow& w, Game& g) {
         const bool inside = pic->rect().contains(e->position().toPoint());
         g.Act([&g, c, option, inside] {
           if (option.button) OptionButtonRelease(g, *c);
-          if (inside) option.click(g);
+          if (inside) ClickOption(g, option);
         });
         w.Sync();
       };

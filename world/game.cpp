@@ -4,6 +4,7 @@
 
 #include "engine/linefile.h"
 #include "world/links.h"
+#include "world/map.h"
 #include "world/objects.h"
 #include "world/pictures.h"
 #include "world/screen_modes.h"
@@ -32,9 +33,11 @@ Game::Game()
       http_(&gNoHttp),
       speech_(&gNoSpeech) {
   RegisterWorldCommands(dispatch);
-  // The program's own keys, by topic.
+  // The program's own keys, a table per topic.
   RegisterSpeechKeys(keys);
   RegisterWindowKeys(keys);
+  RegisterUndoKeys(keys);
+  RegisterHistoryKeys(keys);
 }
 
 void RegisterWorldCommands(Dispatch& d) {
@@ -121,6 +124,8 @@ bool Game::StartRun(const std::string& name) {
   d.Tela.cursor = 0;
   s.clickAnywhereScript.clear();
   LeaveHotspotFocus(*this);
+  TakeUndoStep(*this);
+  NoteRunStart(*this, name);
   return true;
 }
 
@@ -160,5 +165,15 @@ std::string_view Game::ControlCodeText(char code) const {
 void Game::FetchFile(const std::string& name) { kv::FetchFile(*this, name); }
 
 void Game::ActionDone() { SayNewText(*this); }
+
+void Game::AddFilesOfSave(std::vector<SaveFile>& set) {
+  AddMapWrites(*this, set);
+  undo.ring.BeforeSave(set);
+}
+
+void Game::FilesOfSaveDone(bool written) {
+  undo.ring.AfterSave(written);
+  if (written) map.runWrites.clear();
+}
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "screens/display.h"
 #include "screens/hotspot_table.h"
+#include "world/history.h"
 #include "world/hotspot_focus.h"
 #include "world/map.h"
 #include "world/online.h"
@@ -15,7 +16,9 @@
 #include "world/program_keys.h"
 #include "world/rain.h"
 #include "world/services.h"
+#include "world/session_record.h"
 #include "world/speech.h"
+#include "world/undo.h"
 #include "world/webpage.h"
 #include "world/window_frame.h"
 
@@ -64,6 +67,12 @@ class Game : public Engine {
   // Typing pauses are skipped when false (headless player without --typing).
   bool typingPauses = true;
 
+  // The player's own memory of play: undo steps, the command history, the
+  // session record.
+  UndoState undo;
+  CommandHistory history;
+  SessionRecord record;
+
   // The services of the world around the game; a null one keeps (or goes
   // back to) its do-nothing default. The services outlive the game's use.
   void Use(const Services& services);
@@ -90,6 +99,8 @@ class Game : public Engine {
   std::string_view ControlCodeText(char code) const override;
   void FetchFile(const std::string& name) override;
   void ActionDone() override;
+  void AddFilesOfSave(std::vector<SaveFile>& set) override;
+  void FilesOfSaveDone(bool written) override;
 
  private:
   // The debug file and how many of debugLines it holds.

@@ -30,7 +30,7 @@ inline const Command kTraceCommands[] = {
 class RecordingServices : public View, public Desktop, public Audio {
  public:
   // In order: "sound NAME", "music NAME", "open TARGET", "error TEXT",
-  // "beep", "move", "pause MS", "quit".
+  // "notice TEXT", "beep", "move", "pause MS", "quit".
   Lines trace;
   Lines errors;        // the texts of the errors shown
   std::string folder;  // sound and music names are kept relative to it
@@ -54,6 +54,7 @@ class RecordingServices : public View, public Desktop, public Audio {
     trace.push_back("open " + target + params);
   }
   void Beep() override { trace.push_back("beep"); }
+  void Notice(const std::string& text) override { trace.push_back("notice " + text); }
   bool PlayMusic(const std::string& path) override {
     trace.push_back("music " + Name(path));
     return true;

@@ -15,13 +15,17 @@
 #include "screens/shape.h"
 #include "world/definitions_layout.h"
 #include "world/game.h"
+#include "world/history.h"
 #include "world/links.h"
 #include "world/objects.h"
 #include "world/online.h"
 #include "world/pictures.h"
 #include "world/places.h"
 #include "world/pointer.h"
+#include "world/rain.h"
 #include "world/screen_modes.h"
+#include "world/session_record.h"
+#include "world/undo.h"
 #include "world/webpage.h"
 #include "world/window_frame.h"
 
@@ -69,6 +73,11 @@ void FormCreate(Game& g, const Places& places, ServerList list) {
   g.shell.settingsFiles = places.settings;
   g.shell.settings = ReadSettings(g.shell.settingsFiles);
   g.statementLimit = g.shell.settings.statementLimit;
+  // The player's own files: the undo steps, the command history, the
+  // session record.
+  OpenUndo(g);
+  LoadHistory(g);
+  OpenRecord(g);
 
   // Engine variables before any definitions are read.
   s.registerCount = 250;
@@ -145,9 +154,57 @@ void FormCreate(Game& g, const Places& places, ServerList list) {
   if (list == ServerList::AtStart) StartOnline(g);
 }
 
+namespace {
+
+// The first run of play: the opening script in mode "3". It takes no undo
+// step: it is no action of the player's.
+void RunOpeningScript(Game& g) {
+  g.undo.stepDue = false;
+  NoteOpeningRun(g);
+  g.s.scriptName = "abertura";
+  g.s.mode = ScreenMode::Canvas;
+  g.d.Abok1.activePage = kPage3;
+  g.RunScript("abertura");
+}
+
+// What the runs of this program left in memory and a new start would not
+// have: the engine's run state, the scripts' settings of text, exits,
+// pictures, map and rain, the texts shown. The game's tables are read
+// again right after.
+void ForgetPlay(Game& g) {
+  GameSession& s = g.s;
+  Display& d = g.d;
+  StopRain(g);
+  g.rain = RainState();
+  g.map = MapState();
+  g.hudOn = false;
+  g.hudX = g.hudY = 0;
+  s.script.clear();
+  s.lineIndex = 0;
+  s.typingDelay = 7;
+  s.prm.clear();
+  s.prx.clear();
+  s.pry.clear();
+  s.returnScript.clear();
+  s.returnLine = -1;
+  s.exits = {};
+  s.clickAnywhereScript.clear();
+  s.text = TextState();
+  for (Lines* t : {&s.memo3, &s.objtsClk}) t->clear();
+  g.web = WebPage();
+  for (Control* c : {&d.Msg, &d.MsgMd0, &d.Input}) c->text.clear();
+  for (Control* c : {&d.MapJog, &d.Hud}) c->pic = Canvas();
+  // The background as the program's start loads it, without what the
+  // scripts drew on it.
+  LoadDesignPictures(g);
+}
+
+}  // namespace
+
 void TelAberDblClick(Game& g) {
   if (g.shell.playStarted) return;
   g.shell.playStarted = true;
+  RecordStart(g);
 
   LoadLaterPictures(g);
   if (!g.s.DefOn(def::KeepRectangle)) ShapeWindow(g);
@@ -155,14 +212,16 @@ void TelAberDblClick(Game& g) {
   g.DeliverPendingEvents();
 
   LoadGame(g, g.s.gameName);
-
-  g.s.scriptName = "abertura";
-  g.s.mode = ScreenMode::Canvas;
-  g.d.Abok1.activePage = kPage3;
-  g.RunScript("abertura");
+  RunOpeningScript(g);
 }
 
-void LoadGame(Game& g, const std::string& name) {
+void ResumeGame(Game& g) {
+  ForgetPlay(g);
+  LoadGame(g, g.s.gameName, Engine::Fetch::No);
+  RunOpeningScript(g);
+}
+
+void LoadGame(Game& g, const std::string& name, Engine::Fetch fetch) {
   LoadLaterPictures(g);
   GameSession& s = g.s;
   struct {
@@ -173,7 +232,7 @@ void LoadGame(Game& g, const std::string& name) {
     const std::string file = name + f.ext;
     // Line 103 is read afresh for each: the game's own ".ini" decides for
     // the other three.
-    f.table = g.LoadGameFile(file, Engine::Fetch::IfOnline);
+    f.table = g.LoadGameFile(file, fetch);
   }
   // The object list is a sorted list: names read from the file take their
   // sorted places, as every name added to it does.
@@ -190,13 +249,8 @@ void LoadGame(Game& g, const std::string& name) {
   g.view()->ActivateWindow();
 }
 
-void FormDestroy(Game& g) {
-  if (g.shell.destroyed) return;
-  g.shell.destroyed = true;
+std::vector<Engine::TableFile> ExitSaveTables(Game& g) {
   GameSession& s = g.s;
-  Display& d = g.d;
-
-  g.WriteBackDefs(d.windowLeft, d.windowTop, d.Abok0.width, d.Abok0.height);
   std::vector<Engine::TableFile> set = {{s.programName + ".ini", &s.defs}};
   // Before the game files were read the tables hold the program's defaults,
   // not the player's progress: writing them would wipe the saved game. An
@@ -207,7 +261,19 @@ void FormDestroy(Game& g) {
     for (const auto& [ext, table] : tables)
       if (!table->empty()) set.push_back({s.gameName + ext, table});
   }
-  SaveAtExit(g, set);
+  return set;
+}
+
+void FormDestroy(Game& g) {
+  if (g.shell.destroyed) return;
+  g.shell.destroyed = true;
+  GameSession& s = g.s;
+  Display& d = g.d;
+
+  g.WriteBackDefs(d.windowLeft, d.windowTop, d.Abok0.width, d.Abok0.height);
+  SaveAtExit(g, ExitSaveTables(g));
+  SaveHistory(g);
+  RecordQuit(g);
 
   for (Lines* t : {&s.defs, &g.web.lines, &s.regs, &s.objx, &s.objtsClk}) t->clear();
   s.script.clear();

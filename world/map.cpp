@@ -2,8 +2,10 @@
 // and dragging the map, the marker's click, and the saved map file.
 #include "world/map.h"
 
+#include <sys/stat.h>
 #include <QBuffer>
 #include <QImageReader>
+
 #include <algorithm>
 
 #include "engine/errors.h"
@@ -12,6 +14,8 @@
 #include "screens/script_coords.h"
 #include "world/game.h"
 #include "world/screen_modes.h"
+#include "world/session_record.h"
+#include "world/undo.h"
 
 namespace kv {
 
@@ -44,6 +48,11 @@ void PlaceMarker(Game& g, int left, int top) {
   // Children of the box are placed relative to its visible area.
   g.d.Voce.left = ScriptCoord(left) + g.d.Sbc1.hScroll;
   g.d.Voce.top = ScriptCoord(top) + g.d.Sbc1.vScroll;
+}
+
+// Where the map picture's top-left corner is on the screen now.
+QPoint MapOnScreen(const Game& g) {
+  return g.d.WindowPos(g.d.MapJog) + QPoint(g.d.windowLeft, g.d.windowTop);
 }
 
 bool IsPlainName(const std::string& name) {
@@ -110,6 +119,9 @@ void ToggleMapPage(Game& g) {
 }
 
 void MapMousePress(Game& g, int x, int y) {
+  BeginPlayerAction(g);
+  const QPoint at = MapOnScreen(g);
+  RecordPress(g, "map", x, y, at.x(), at.y());
   ShellState& sh = g.shell;
   sh.dragX = ScriptCoord(x);
   sh.dragY = ScriptCoord(y);
@@ -119,6 +131,8 @@ void MapMousePress(Game& g, int x, int y) {
 void MapMouseMove(Game& g, int x, int y) {
   ShellState& sh = g.shell;
   if (!sh.dragging) return;
+  const QPoint at = MapOnScreen(g);
+  RecordMove(g, x, y, at.x(), at.y());
   // The map moves with the scroll, so the pressed point comes back under
   // the pointer: the remembered point stays as it is.
   Control& box = g.d.Sbc1;
@@ -129,9 +143,14 @@ void MapMouseMove(Game& g, int x, int y) {
   g.view()->Sync();
 }
 
-void MapMouseRelease(Game& g) { g.shell.dragging = false; }
+void MapMouseRelease(Game& g) {
+  g.shell.dragging = false;
+  RecordRelease(g);
+}
 
 void MarkerClick(Game& g) {
+  BeginPlayerAction(g);
+  RecordLine(g, "click voce " + IntText(g.d.Voce.width / 2) + " " + IntText(g.d.Voce.height / 2));
   ShowModePage(g);
   GameSession& s = g.s;
   if (s.posic.empty()) return;
@@ -144,22 +163,56 @@ void MarkerClick(Game& g) {
 
 // --- The saved map file ---------------------------------------------------------
 
+namespace {
+
+// What a run did to a saved map file that its save has not written yet:
+// the bytes it will hold, or nothing when it is to go. Null when the run
+// left the file alone.
+const std::optional<std::string>* RunWrite(const Game& g, const std::string& file) {
+  auto it = g.map.runWrites.find(file);
+  return it == g.map.runWrites.end() ? nullptr : &it->second;
+}
+
+// A file of the game folder that is there but no plain file (a folder): a
+// write to it fails now, reported, instead of failing the run's save.
+bool NoPlainFile(const Game& g, const std::string& file) {
+  struct stat st;
+  return lstat(g.GameFile(file).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 void ResetMap(Game& g, const std::string& file) {
   // Only a file of the game folder itself may be deleted.
   if (file.empty() || !IsPlainName(file)) return;
+  NoteMapFile(g, file);
+  if (g.map.savedFile == file) g.map.savedFile.clear();
+  if (g.InRun()) {
+    const std::optional<std::string>* pending = RunWrite(g, file);
+    if ((pending && *pending) || g.GameFileExists(file)) g.map.runWrites[file] = std::nullopt;
+    return;
+  }
   if (g.GameFileExists(file)) RemoveFile(g.GameFile(file));
 }
 
 void LoadSavedMap(Game& g, const std::string& file) {
-  if (file.empty() || !IsPlainName(file) || !g.GameFileExists(file)) return;
+  if (file.empty() || !IsPlainName(file)) return;
+  NoteMapFile(g, file);
+  const std::optional<std::string>* pending = RunWrite(g, file);
+  if (pending ? !*pending : !g.GameFileExists(file)) return;
   const std::string path = g.GameFile(file);
+  std::string bytes;
+  if (pending)
+    bytes = **pending;
+  else if (!ReadBytes(path, bytes))
+    FailOpen(path);
   // The kind is the name's: a file whose content is of another kind is
   // not guessed at, it is an error.
   const std::string ext = Extension(file);
   QImage image;
   if (ext == "png") {
     Canvas bitmap;
-    ReadPng(path, bitmap);
+    ReadPngBytes(bytes, bitmap);
     image = bitmap.image;
   } else {
     const char* format = ext == "bmp"                    ? "bmp"
@@ -167,8 +220,6 @@ void LoadSavedMap(Game& g, const std::string& file) {
                          : ext == "gif"                  ? "gif"
                                                          : nullptr;
     if (!format) throw EngineError("Tipo de imagem desconhecido: \"" + file + "\"");
-    std::string bytes;
-    if (!ReadBytes(path, bytes)) FailOpen(path);
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     QImageReader reader(&buffer, format);
@@ -193,16 +244,27 @@ void SaveMap(Game& g, const std::string& file) {
     g.ReportError("O mapa s\xF3 pode ser gravado na pasta do jogo: \"" + file + "\"");
     return;
   }
-  // The same picture as the one saved in the same file, which still holds
-  // it, is not encoded again.
+  NoteMapFile(g, file);
+  // The same picture as the one saved (or to be saved) in the same file,
+  // which still holds it, is not encoded again.
   MapState& m = g.map;
-  if (file == m.savedFile && map.image.cacheKey() == m.savedKey && g.GameFileKept(file)) return;
+  const std::optional<std::string>* pending = RunWrite(g, file);
+  const bool kept = pending ? pending->has_value() : g.GameFileKept(file);
+  if (file == m.savedFile && map.image.cacheKey() == m.savedKey && kept) return;
   m.savedFile.clear();
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!map.image.save(&buffer, "BMP")) {
     g.ReportError("N\xE3o foi poss\xEDvel gravar o mapa \"" + file + "\"");
+    return;
+  }
+  // In a run the map is written with the run's save, in one set with the
+  // registers and the objects: a crash leaves the files of one run.
+  if (g.InRun() && !NoPlainFile(g, file)) {
+    m.runWrites[file] = bytes.toStdString();
+    m.savedFile = file;
+    m.savedKey = map.image.cacheKey();
     return;
   }
   try {
@@ -213,6 +275,18 @@ void SaveMap(Game& g, const std::string& file) {
     m.savedKey = map.image.cacheKey();
   } catch (const std::exception& e) {
     g.ReportError(e.what());
+  }
+}
+
+void AddMapWrites(Game& g, std::vector<SaveFile>& set) {
+  for (const auto& [file, bytes] : g.map.runWrites) {
+    SaveFile f;
+    f.path = g.GameFile(file);
+    if (bytes)
+      f.bytes = *bytes;
+    else
+      f.remove = true;
+    set.push_back(std::move(f));
   }
 }
 

@@ -2,9 +2,13 @@
 // The map: its page (the scroll box Sbc1 holding the map picture MapJog and
 // the player's marker Voce), the small views of it on the surfaces, dragging
 // it, the marker's way back to the game, and the saved map file.
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/dispatch.h"
+#include "engine/saves.h"
 
 namespace kv {
 
@@ -27,6 +31,9 @@ struct MapState {
   // picture whose key is the same is the one that file holds.
   std::string savedFile;
   long long savedKey = 0;
+  // What the run under way did to saved map files, written with its save:
+  // the file's new bytes, or nothing when it goes ("reset mapa").
+  std::map<std::string, std::optional<std::string>> runWrites;
 };
 
 // Shows the map page view: the screen-area height of the map, the stored
@@ -42,8 +49,11 @@ void ResetMap(Game& g, const std::string& file);
 void LoadSavedMap(Game& g, const std::string& file);
 // Writes MapJog's picture to the game folder as a Windows bitmap, whatever
 // the name's extension, replacing the old file only once the new one is
-// whole. A failure is reported and the run goes on.
+// whole. A failure is reported and the run goes on. In a run, the file is
+// written (and "reset mapa" removes it) with the run's save, in its set.
 void SaveMap(Game& g, const std::string& file);
+// The map files of the run under way, for its save's set.
+void AddMapWrites(Game& g, std::vector<SaveFile>& set);
 
 // Scrolls the map page to h, v, held inside what the box can scroll; the
 // marker moves with the map.

@@ -238,11 +238,13 @@ void GetUltObj(Call& c) { c.Reg(c.RegIndex(1, true)) = c.s.objeto; }
 // "regs" empties the registers as the engine's own "reset" does.
 void Reset(Call& c) {
   const std::string& what = c.A(1);
-  if (what == "regs")
+  if (what == "regs") {
     ResetRegisters(c.s);
-  else if (what == "objs")
+    NoteReset(G(c), true);
+  } else if (what == "objs") {
     LoadObjects(G(c), c.A(2));
-  else if (what == "mapa")
+    if (c.A(2).empty() || c.A(2) == "todos") NoteReset(G(c), false);
+  } else if (what == "mapa")
     ResetMap(G(c), c.A(2));
 }
 

@@ -72,6 +72,9 @@ struct OptionControl {
   bool button;
 };
 const std::vector<OptionControl>& OptionControls();
+// A click on one of them, as a player's action (and a line of the session
+// record).
+void ClickOption(Game& g, const OptionControl& option);
 // Lbx: the name of the file being fetched, its right edge kept in place.
 void ShowFileName(Game& g, const std::string& name);
 

@@ -160,6 +160,12 @@ const std::vector<OptionControl>& OptionControls() {
   return controls;
 }
 
+void ClickOption(Game& g, const OptionControl& option) {
+  BeginPlayerAction(g);
+  RecordLine(g, std::string("button ") + option.name);
+  option.click(g);
+}
+
 void ShowFileName(Game& g, const std::string& name) {
   // Lbx keeps its right edge: it grows to the left with its text.
   constexpr int kRightEdge = 242;

@@ -2,7 +2,10 @@
 
 #include "engine/session.h"
 #include "world/game.h"
+#include "world/history.h"
+#include "world/session_record.h"
 #include "world/text.h"
+#include "world/undo.h"
 
 namespace kv {
 
@@ -46,6 +49,7 @@ void SubmitCommand(Game& g) {
   const std::string command = UpperCaseAccented(line);
   s.lastCommand = command;
   NoteTypedCommand(g, command);
+  RememberCommand(g, command);
   size_t blank1 = command.find(' ');
   size_t blank2 = blank1 == std::string::npos ? blank1 : command.find(' ', blank1 + 1);
   s.firstWord = command.substr(0, blank1);
@@ -83,43 +87,54 @@ void InputKeyDown(Game& g) {
 void InputKeyUp(Game& g, Key key) {
   GameSession& s = g.s;
   Display& d = g.d;
-  auto submitLine = [&](int line) {
+  // A key that does something is a player's action, and a line of the
+  // session record; F3 only fills the line, whose submission is recorded.
+  auto act = [&](const std::string& recorded) {
+    BeginPlayerAction(g);
+    RecordLine(g, recorded);
+  };
+  auto submitLine = [&](const char* name, int line) {
+    act(std::string("key ") + name);
     d.Input.text = s.Def(line);
     SubmitCommand(g);
   };
-  auto takeExit = [&](Direction dir) {
+  auto takeExit = [&](const char* name, Direction dir) {
     if (s.exits[dir].empty()) return;
+    act(std::string("key ") + name);
     d.Input.text.clear();
     g.RunScript(s.exits[dir]);
   };
   switch (key) {
     case Key::F1:
-      submitLine(def::KeyF1);
+      submitLine("F1", def::KeyF1);
       break;
     case Key::F2:
-      submitLine(def::KeyF2);
+      submitLine("F2", def::KeyF2);
       break;
     case Key::F4:
-      submitLine(def::KeyF4);
+      submitLine("F4", def::KeyF4);
       break;
     case Key::F3:
       if (!s.lastCommand.empty()) d.Input.text = s.lastCommand;
       break;
     case Key::Up:
-      takeExit(kNorte);
+      takeExit("Up", kNorte);
       break;
     case Key::Down:
-      takeExit(kSul);
+      takeExit("Down", kSul);
       break;
     case Key::Right:
-      takeExit(kLeste);
+      takeExit("Right", kLeste);
       break;
     case Key::Left:
-      takeExit(kOeste);
+      takeExit("Left", kOeste);
       break;
-    case Key::Enter:
+    case Key::Enter: {
+      const std::string line = Trim(d.Input.text);
+      act(line.empty() ? "key Enter" : "type " + line);
       SubmitCommand(g);
       break;
+    }
     case Key::Other:
       break;
   }

@@ -7,6 +7,8 @@
 #include "world/map.h"
 #include "world/pictures.h"
 #include "world/pointer.h"
+#include "world/session_record.h"
+#include "world/undo.h"
 #include "world/web_address.h"
 
 namespace kv {
@@ -47,6 +49,11 @@ void Press(Game& g, Surface s, const Hotspot& h) {
   if (s != Surface::Md3) g.DeliverPendingEvents();
 }
 
+// Where a surface's top-left corner is on the screen now.
+QPoint ScreenOf(const Game& g, Surface s) {
+  return g.d.WindowPos(ControlOf(g.d, s)) + QPoint(g.d.windowLeft, g.d.windowTop);
+}
+
 }  // namespace
 
 int HotspotAt(const Game& g, Surface s, int x, int y) {
@@ -70,6 +77,9 @@ void MouseMove(Game& g, Surface s, int x, int y) {
 }
 
 void MousePress(Game& g, Surface s, int x, int y) {
+  BeginPlayerAction(g);
+  const QPoint at = ScreenOf(g, s);
+  RecordPress(g, EntryOf(s).keyword, x, y, at.x(), at.y());
   // The hotspot under the press point, not one found before the last run
   // remade the table under a pointer that has not moved since.
   MouseMove(g, s, x, y);
@@ -86,8 +96,8 @@ void MousePress(Game& g, Surface s, int x, int y) {
 }
 
 void MouseRelease(Game& g, Surface s, int x, int y) {
-  (void)x;
-  (void)y;
+  const QPoint at = ScreenOf(g, s);
+  RecordRelease(g, x, y, at.x(), at.y());
   if (g.hot.current < 0) return;
   const Hotspot h = g.hot.entries[g.hot.current];
   if (!h.pressed.empty()) {

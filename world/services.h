@@ -15,7 +15,8 @@
 namespace kv {
 
 // The desktop around the window: the standard error box, the system's
-// default handler for files and addresses, the alert sound.
+// default handler for files and addresses, the alert sound, the program's
+// own notices.
 class Desktop {
  public:
   virtual ~Desktop() = default;
@@ -31,6 +32,9 @@ class Desktop {
     (void)params;
   }
   virtual void Beep() {}
+  // A short message of the program's own (not of the game, and no error):
+  // "Nada para desfazer." It changes nothing in the game.
+  virtual void Notice(const std::string& text) { (void)text; }
 };
 
 // Timers that fire on the user-interface thread only while the program is

@@ -4,6 +4,8 @@
 
 #include "engine/linefile.h"
 #include "world/game.h"
+#include "world/session_record.h"
+#include "world/undo.h"
 #include "world/web_address.h"
 #include "world/webpage.h"
 
@@ -55,6 +57,12 @@ void FinishPage(Game& g) {
 }
 
 void WebBNavigateComplete2(Game& g, const std::string& address) {
+  BeginPlayerAction(g);
+  // Recorded as the headless player reads a link: the game folder's
+  // address, which differs from one copy of a game to the next, as
+  // file:///GAME/.
+  const std::string& url = g.s.gameFolderUrl;
+  RecordLine(g, "link " + (url.empty() ? address : ReplaceAll(address, url, "file:///GAME/")));
   // The view never shows an outside page: the game page stays, and the
   // address goes to the desktop's browser.
   if (IsWebAddress(address)) {

@@ -2,7 +2,8 @@
 // runs the headless player on a game folder, reading steps from standard input;
 // "kvtool lint" checks a game folder, "kvtool words" lists the command words,
 // "kvtool lsp" serves an editor, "kvtool grammar" writes the editors' syntax;
-// "kvtool publish" and "kvtool keygen" are the publisher's tools.
+// "kvtool publish" and "kvtool keygen" are the publisher's tools; "kvtool
+// record" turns a player's session record into a walkthrough.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include "tools/kvtool/package_art.h"
 #include "tools/kvtool/player.h"
 #include "tools/kvtool/publish.h"
+#include "tools/kvtool/record.h"
 #include "tools/kvtool/updater_pictures.h"
 #include "tools/kvtool/words.h"
 
@@ -31,7 +33,8 @@ int Usage() {
                "       kvtool grammar textmate|ksyntax\n"
                "       kvtool publish GAME_FOLDER OUT_DIR [--version TEXT --package FILE"
                " --sign SECRET_FILE]\n"
-               "       kvtool keygen SECRET_FILE\n";
+               "       kvtool keygen SECRET_FILE\n"
+               "       kvtool record GAME_FOLDER OUT.txt [--name NAME]\n";
   return 2;
 }
 }  // namespace
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "grammar") == 0) return kv::GrammarCommand(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "publish") == 0) return kv::PublishCommand(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "keygen") == 0) return kv::KeygenCommand(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "record") == 0) return kv::RecordCommand(argc, argv);
   if (argc < 3 || std::strcmp(argv[1], "play") != 0) return Usage();
   std::string folder = argv[2], name = "kelvoria";
   bool typing = false, trace = false, watch = false;

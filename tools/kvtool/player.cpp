@@ -50,8 +50,15 @@ bool Range(const std::string& args, int& a, int& b) {
   return static_cast<bool>(in >> a >> b);
 }
 
+// A run as a click or a link would start it: a player's action.
 void StepRun(Player& p, const std::string& args, const std::string&) {
-  p.game.RunScript(Utf8ToCp1252(args));
+  Game& g = p.game;
+  const std::string name = Utf8ToCp1252(args);
+  g.Act([&g, name] {
+    BeginPlayerAction(g);
+    RecordLine(g, "run " + name);
+    g.RunScript(name);
+  });
 }
 
 void StepRegs(Player& p, const std::string& args, const std::string& line) {
@@ -273,6 +280,9 @@ void Player::StartProgram() {
     return;
   }
   game.typingPauses = typing_;
+  // A walkthrough is recorded only where the game folder's settings ask
+  // for it (`record = on`).
+  game.record.onUnlessOff = false;
   // Transcripts must not depend on the locale of the machine that plays them.
   game.decimalSeparator = '.';
   AppServices replace;
@@ -347,6 +357,8 @@ void PlayerDesktop::ShowError(const std::string& text, const std::string& where)
 }
 
 void PlayerDesktop::Beep() { p_.audio->Note("beep"); }
+
+void PlayerDesktop::Notice(const std::string& text) { p_.Print("notice: " + Escaped(text)); }
 
 void PlayerDesktop::OpenDocument(const std::string& target, const std::string& params) {
   // The updater is named without the scratch folder, so that a transcript

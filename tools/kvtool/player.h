@@ -16,8 +16,9 @@ class Player;
 class CloseWatch;
 class PlayerAudio;
 
-// The desktop as the player sees it: errors and where they came from, and
-// what the program would open, are printed into the transcript; nothing
+// The desktop as the player sees it: errors and where they came from, the
+// program's notices, and what the program would open, are printed into the
+// transcript; nothing
 // sounds (the alert is noted with the sound system's requests) and nothing
 // is opened but the updater at the hand-over of an update.
 class PlayerDesktop : public Desktop {
@@ -25,6 +26,8 @@ class PlayerDesktop : public Desktop {
   explicit PlayerDesktop(Player& p) : p_(p) {}
   void ShowError(const std::string& text, const std::string& where) override;
   void Beep() override;
+  // Prints `notice: TEXT`.
+  void Notice(const std::string& text) override;
   // Prints `open: TARGET` (and ` PARAMS` when there are any) and opens
   // nothing, but for the updater of the game's folder (the hand-over of an
   // update), named without its folder and started when it is there.

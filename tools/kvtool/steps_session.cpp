@@ -1,9 +1,11 @@
-// Steps of the program's life: its exit, its next start, and a look at the
-// files it leaves in the game folder.
+// Steps of the program's life: its exit, its next start, where its window
+// stands, undo and redo, the command history, and a look at the files it
+// leaves in the game folder.
 #include <sstream>
 
 #include "engine/linefile.h"
 #include "tools/kvtool/player.h"
+#include "world/program_keys.h"
 
 namespace kv {
 
@@ -35,10 +37,37 @@ void StepFile(Player& p, const std::string& args, const std::string& line) {
             (n >= 1 && n <= static_cast<int>(lines.size()) ? lines[n - 1] : std::string()));
 }
 
+// "place X Y": the window stands at X, Y of the screen, where the program
+// had it (the exit save writes it into the definitions).
+void StepPlace(Player& p, const std::string& args, const std::string& line) {
+  std::istringstream in(args);
+  int x, y;
+  if (!(in >> x >> y)) return p.Unsupported(line);
+  p.game.d.windowLeft = x;
+  p.game.d.windowTop = y;
+  p.game.view()->MoveWindow();
+}
+
+// "undo" and "redo": the program's keys Ctrl+Z and Ctrl+Y.
+void StepUndo(Player& p, const std::string&, const std::string&) {
+  PressProgramKey(p.game, "Ctrl+Z");
+}
+
+void StepRedo(Player& p, const std::string&, const std::string&) {
+  PressProgramKey(p.game, "Ctrl+Y");
+}
+
+// "history": `history: N TEXT`, N from 1 for the newest command.
+void StepHistory(Player& p, const std::string&, const std::string&) {
+  const Lines& lines = p.game.history.lines;
+  for (size_t i = 0; i < lines.size(); ++i)
+    p.Print("history: " + IntText(static_cast<long long>(i + 1)) + " " +
+            lines[lines.size() - 1 - i]);
+}
+
 const StepEntry kSessionSteps[] = {
-    {"quit", StepQuit},
-    {"restart", StepRestart},
-    {"file", StepFile},
+    {"quit", StepQuit}, {"restart", StepRestart}, {"file", StepFile},       {"place", StepPlace},
+    {"undo", StepUndo}, {"redo", StepRedo},       {"history", StepHistory},
 };
 
 }  // namespace

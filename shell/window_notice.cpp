@@ -1,0 +1,43 @@
+// The program's own notices over the game: a line of text in a dark box at
+// the foot of the window, gone after a moment or at the next notice.
+#include <QLabel>
+#include <QTimer>
+#include <algorithm>
+
+#include "screens/canvas.h"
+#include "shell/main_window.h"
+
+namespace kv {
+
+namespace {
+constexpr int kShownMs = 2500;
+constexpr int kMargin = 16;
+}  // namespace
+
+void MainWindow::ShowNotice(const std::string& text) {
+  if (!notice_) {
+    notice_ = new QLabel(this);
+    notice_->setObjectName("notice");
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice_->setStyleSheet(
+        "QLabel { background: rgba(20, 20, 20, 220); color: white; border-radius: 6px;"
+        " padding: 8px 16px; font-size: 15px; }");
+    noticeTimer_ = new QTimer(this);
+    noticeTimer_->setSingleShot(true);
+    connect(noticeTimer_, &QTimer::timeout, notice_, &QLabel::hide);
+  }
+  notice_->setText(ToQt(text));
+  notice_->adjustSize();
+  notice_->move((width() - notice_->width()) / 2,
+                std::max(0, height() - notice_->height() - kMargin));
+  notice_->raise();
+  notice_->show();
+  noticeTimer_->start(kShownMs);
+}
+
+std::string MainWindow::NoticeShown() const {
+  return notice_ && notice_->isVisible() ? FromQt(notice_->text()) : std::string();
+}
+
+}  // namespace kv
