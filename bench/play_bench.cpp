@@ -7,15 +7,10 @@
 // The folders are made in KV_BENCH_DIR (or the current folder): on the
 // ordinary disk the saves pay for their syncs, on tmpfs only the work.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <QDir>
-#include <QFile>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/demo_game.h"
 #include "engine/defaults.h"
 #include "engine/linefile.h"
 #include "engine/scratch_folder.h"
@@ -27,44 +22,12 @@
 
 namespace {
 
-// The demo game copied into a folder, play started and the player at the
-// quay, where "OLHAR" runs the place's script again (which counts the moves
-// in a register: every command changes the register file, not the objects).
-struct Demo {
-  explicit Demo(benchmark::State& state) {
-    const char* source = std::getenv("KV_SOURCE_DIR");
-    QDir game(QString(source ? source : ".") + "/game");
-    if (!game.exists("kelvoria.ini")) {
-      state.SkipWithError("set KV_SOURCE_DIR to the source tree");
-      return;
-    }
-    for (const QString& f : game.entryList(QDir::Files))
-      QFile::copy(game.filePath(f), QString::fromStdString(dir.path()) + f);
-    g.typingPauses = false;
-    g.Act([&] { kv::FormCreate(g, dir.path() + "kelvoria"); });
-    g.Act([&] { kv::TelAberDblClick(g); });
-    g.Act([&] { g.RunScript("novo"); });
-    g.Act([&] { g.RunScript("cais"); });
-    ok = g.reportedErrors.empty();
-    if (!ok) state.SkipWithError(g.reportedErrors[0].c_str());
-    // A player types seconds apart: the files written while play started
-    // are older than a moment by the first command, as they are in play.
-    // (A file known within its own moment is checked by its bytes.)
-    usleep(60'000);
-  }
-  void Type(const char* command) {
-    g.d.Input.text = command;
-    g.Act([this] { kv::SubmitCommand(g); });
-  }
-  kv::testing::BenchFolder dir;
-  kv::Game g;
-  bool ok = false;
-};
+using kv::bench::DemoGame;
 
 void BM_TypedCommandOfTheDemoGame(benchmark::State& state) {
-  Demo demo(state);
+  DemoGame demo(state);
   if (!demo.ok) return;
-  for (auto _ : state) demo.Type("OLHAR");
+  for (auto _ : state) demo.Submit("OLHAR");
   if (!demo.g.reportedErrors.empty()) state.SkipWithError(demo.g.reportedErrors[0].c_str());
 }
 BENCHMARK(BM_TypedCommandOfTheDemoGame)->Unit(benchmark::kMicrosecond);
@@ -72,7 +35,7 @@ BENCHMARK(BM_TypedCommandOfTheDemoGame)->Unit(benchmark::kMicrosecond);
 // The baseline: one atomic save of the same register file, with one
 // register changed, as a command changes it.
 void BM_SaveTheRegisterFileAlone(benchmark::State& state) {
-  Demo demo(state);
+  DemoGame demo(state);
   if (!demo.ok) return;
   long long n = 0;
   for (auto _ : state) {
@@ -86,35 +49,15 @@ BENCHMARK(BM_SaveTheRegisterFileAlone)->Unit(benchmark::kMicrosecond);
 // which comes first), each timed on its own, so that both meet the disk in
 // the same state; the ratio of their times is the figure to compare.
 void BM_TypedCommandAgainstASave(benchmark::State& state) {
-  Demo demo(state);
+  DemoGame demo(state);
   if (!demo.ok) return;
-  using Clock = std::chrono::steady_clock;
-  Clock::duration command{}, save{};
   long long n = 0;
-  auto timed = [](Clock::duration& total, auto&& work) {
-    const Clock::time_point start = Clock::now();
-    work();
-    total += Clock::now() - start;
-  };
-  for (auto _ : state) {
-    auto type = [&] { demo.Type("OLHAR"); };
-    auto saveRegisters = [&] {
-      demo.g.s.regs[205] = kv::IntText(1000000 + ++n);
-      demo.g.SaveRegisters();
-    };
-    if (n % 2 == 0) {
-      timed(command, type);
-      timed(save, saveRegisters);
-    } else {
-      timed(save, saveRegisters);
-      timed(command, type);
-    }
-  }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["command_us"] = std::chrono::duration<double, std::micro>(command).count() / runs;
-  state.counters["save_us"] = std::chrono::duration<double, std::micro>(save).count() / runs;
-  state.counters["ratio"] =
-      static_cast<double>(command.count()) / static_cast<double>(save.count());
+  kv::bench::TimeInTurns(
+      state, "command_us", [&] { demo.Submit("OLHAR"); }, "save_us",
+      [&] {
+        demo.g.s.regs[205] = kv::IntText(1000000 + ++n);
+        demo.g.SaveRegisters();
+      });
   if (!demo.g.reportedErrors.empty()) state.SkipWithError(demo.g.reportedErrors[0].c_str());
 }
 BENCHMARK(BM_TypedCommandAgainstASave)->Unit(benchmark::kMicrosecond);
