@@ -128,9 +128,11 @@ void ShowAt(kv::GameApp& app, int scale) {
   QApplication::processEvents();
 }
 
-// A rain frame and the window's repaint of the picture screen.
-void BM_RainFrameShown(benchmark::State& state) {
-  RainBench b(false);
+// A rain frame and the window's repaint of the picture screen; `masked`:
+// through the mask of a window, where the rain shows only through its
+// panes, and only there do frames differ.
+void RainFramesShown(benchmark::State& state, bool masked) {
+  RainBench b(masked);
   kv::GameApp app(b.g);
   ShowAt(app, static_cast<int>(state.range(0)));
   if (!b.g.rain.on) state.SkipWithError("the rain did not start");
@@ -139,20 +141,11 @@ void BM_RainFrameShown(benchmark::State& state) {
     QApplication::processEvents();
   }
 }
+
+void BM_RainFrameShown(benchmark::State& state) { RainFramesShown(state, false); }
 BENCHMARK(BM_RainFrameShown)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
-// The same through the mask of a window: the rain shows only through its
-// panes, and only there do frames differ.
-void BM_MaskedRainFrameShown(benchmark::State& state) {
-  RainBench b(true);
-  kv::GameApp app(b.g);
-  ShowAt(app, static_cast<int>(state.range(0)));
-  if (!b.g.rain.on) state.SkipWithError("the rain did not start");
-  for (auto _ : state) {
-    kv::RainFrame(b.g);
-    QApplication::processEvents();
-  }
-}
+void BM_MaskedRainFrameShown(benchmark::State& state) { RainFramesShown(state, true); }
 BENCHMARK(BM_MaskedRainFrameShown)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // A move of the dragged map and the window's repaint of what scrolled.
