@@ -77,7 +77,26 @@ def press(node):
     return False
 
 
-proc = subprocess.Popen([PROGRAM])
+def start():
+    """The program, started again while it ends before it shows: under load
+    its connection to the X server of the check has failed now and then
+    ("could not connect to display") while the server was up, which is no
+    fault of the window this check reads. A program that never shows still
+    fails the check."""
+    for attempt in range(3):
+        p = subprocess.Popen([PROGRAM])
+        end = time.time() + LIMIT
+        while time.time() < end and p.poll() is None and app() is None:
+            time.sleep(0.2)
+        if p.poll() is None:
+            return p
+        print("the program ended with %d before it showed%s" %
+              (p.returncode, ", started again" if attempt < 2 else ""))
+        time.sleep(1)
+    return p
+
+
+proc = start()
 try:
     a = wait_for(app, "the program appears on the AT-SPI desktop")
     if a is None:
