@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/scratch_folder.h"
+#include "engine/strings.h"
 #include "world/game.h"
 #include "world/gamesession.h"
 #include "world/parser.h"
@@ -64,7 +65,14 @@ struct DemoGame {
       InputKeyUp(g, Key::Enter);
     });
   }
+  // One atomic save of the register file with one register changed, as a
+  // command changes it.
+  void SaveAChangedRegister() {
+    g.s.regs[205] = IntText(1000000 + ++saves);
+    g.SaveRegisters();
+  }
   std::string root;  // the source tree
+  long long saves = 0;
   testing::BenchFolder dir;
   Game g;
   bool ok = false;

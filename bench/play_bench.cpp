@@ -51,13 +51,9 @@ BENCHMARK(BM_SaveTheRegisterFileAlone)->Unit(benchmark::kMicrosecond);
 void BM_TypedCommandAgainstASave(benchmark::State& state) {
   DemoGame demo(state);
   if (!demo.ok) return;
-  long long n = 0;
   kv::bench::TimeInTurns(
       state, "command_us", [&] { demo.Submit("OLHAR"); }, "save_us",
-      [&] {
-        demo.g.s.regs[205] = kv::IntText(1000000 + ++n);
-        demo.g.SaveRegisters();
-      });
+      [&] { demo.SaveAChangedRegister(); });
   if (!demo.g.reportedErrors.empty()) state.SkipWithError(demo.g.reportedErrors[0].c_str());
 }
 BENCHMARK(BM_TypedCommandAgainstASave)->Unit(benchmark::kMicrosecond);

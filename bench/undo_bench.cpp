@@ -40,13 +40,9 @@ BENCHMARK(BM_TypedCommandUndoOnAgainstOff)->Unit(benchmark::kMicrosecond);
 void BM_TypedCommandUndoOnAgainstASave(benchmark::State& state) {
   DemoGame on(state, "record = off");
   if (!on.ok) return;
-  long long n = 0;
   kv::bench::TimeInTurns(
       state, "command_us", [&] { on.Type("OLHAR"); }, "save_us",
-      [&] {
-        on.g.s.regs[205] = kv::IntText(1000000 + ++n);
-        on.g.SaveRegisters();
-      });
+      [&] { on.SaveAChangedRegister(); });
   state.counters["steps"] = static_cast<double>(on.g.undo.ring.UndoSteps());
   if (!on.g.reportedErrors.empty()) state.SkipWithError(on.g.reportedErrors[0].c_str());
 }
