@@ -158,4 +158,65 @@ void BM_MapDragShown(benchmark::State& state) {
 }
 BENCHMARK(BM_MapDragShown)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
+// The least any repaint at scale N can write, whoever writes it (this
+// process or the display server): the screen pixels that a step changes.
+// A map move changes every visible pixel of the map, so its bytes are moved
+// once by the move's distance.
+void BM_LeastMapMoveWrite(benchmark::State& state) {
+  DragBench b(false);
+  const size_t n = static_cast<size_t>(state.range(0));
+  const size_t w = static_cast<size_t>(b.g.d.Sbc1.width) * n;
+  const size_t h = static_cast<size_t>(b.g.d.Sbc1.height) * n;
+  std::vector<QRgb> screen(w * h, 0xFF102030);
+  const size_t shift = 5 * n;
+  for (auto _ : state) {
+    std::memmove(screen.data() + shift, screen.data(), (screen.size() - shift) * sizeof(QRgb));
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["screen_px"] = static_cast<double>(w * h);
+}
+BENCHMARK(BM_LeastMapMoveWrite)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// Each changed pixel's N x N block, N known to the compiler.
+template <int N>
+void WriteBlocks(const std::vector<std::pair<int, int>>& changed, const QImage& frame,
+                 QRgb* screen, size_t stride) {
+  for (const auto& [x, y] : changed) {
+    const QRgb c = reinterpret_cast<const QRgb*>(frame.constScanLine(y))[x];
+    QRgb* row = screen + static_cast<size_t>(y) * N * stride + static_cast<size_t>(x) * N;
+    for (int r = 0; r < N; ++r, row += stride)
+      for (int k = 0; k < N; ++k) row[k] = c;
+  }
+}
+
+// A rain frame over the whole screen changes the pixels where streaks were
+// and are: at least their N x N blocks are written, with no search for them
+// (the pixels that differ between two frames are listed beforehand).
+void BM_LeastRainFrameWrite(benchmark::State& state) {
+  RainBench b(false);
+  const int n = static_cast<int>(state.range(0));
+  kv::RainFrame(b.g);
+  const QImage before = b.g.d.Tela.pic.image.copy();
+  kv::RainFrame(b.g);
+  const QImage& after = b.g.d.Tela.pic.image;
+  std::vector<std::pair<int, int>> changed;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x)
+      if (before.pixel(x, y) != after.pixel(x, y)) changed.emplace_back(x, y);
+  const size_t w = static_cast<size_t>(after.width()) * n;
+  std::vector<QRgb> screen(w * static_cast<size_t>(after.height()) * n);
+  for (auto _ : state) {
+    if (n == 3)
+      WriteBlocks<3>(changed, after, screen.data(), w);
+    else
+      WriteBlocks<1>(changed, after, screen.data(), w);
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["changed_px"] = static_cast<double>(changed.size());
+  state.counters["picture_px"] = static_cast<double>(after.width()) * after.height();
+}
+BENCHMARK(BM_LeastRainFrameWrite)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
