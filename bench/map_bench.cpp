@@ -180,8 +180,8 @@ BENCHMARK(BM_LeastMapMoveWrite)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // Each changed pixel's N x N block, N known to the compiler.
 template <int N>
-void WriteBlocks(const std::vector<std::pair<int, int>>& changed, const QImage& frame,
-                 QRgb* screen, size_t stride) {
+void WriteBlocks(const std::vector<std::pair<int, int>>& changed, const QImage& frame, QRgb* screen,
+                 size_t stride) {
   for (const auto& [x, y] : changed) {
     const QRgb c = reinterpret_cast<const QRgb*>(frame.constScanLine(y))[x];
     QRgb* row = screen + static_cast<size_t>(y) * N * stride + static_cast<size_t>(x) * N;
