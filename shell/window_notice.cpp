@@ -20,17 +20,23 @@ void MainWindow::ShowNotice(const std::string& text) {
     notice_->setObjectName("notice");
     notice_->setAlignment(Qt::AlignCenter);
     notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    notice_->setStyleSheet(
-        "QLabel { background: rgba(20, 20, 20, 220); color: white; border-radius: 6px;"
-        " padding: 8px 16px; font-size: 15px; }");
     noticeTimer_ = new QTimer(this);
     noticeTimer_->setSingleShot(true);
     connect(noticeTimer_, &QTimer::timeout, notice_, &QLabel::hide);
   }
+  // Sized in game pixels like the rest of the window, so the box keeps its
+  // place and weight at every scale.
+  notice_->setStyleSheet(
+      QString("QLabel { background: rgba(20, 20, 20, 220); color: white; border-radius: %1px;"
+              " padding: %2px %3px; font-size: %4px; }")
+          .arg(look_.Length(6))
+          .arg(look_.Length(8))
+          .arg(look_.Length(16))
+          .arg(look_.Length(15)));
   notice_->setText(ToQt(text));
   notice_->adjustSize();
   notice_->move((width() - notice_->width()) / 2,
-                std::max(0, height() - notice_->height() - kMargin));
+                std::max(0, height() - notice_->height() - look_.Length(kMargin)));
   notice_->raise();
   notice_->show();
   noticeTimer_->start(kShownMs);

@@ -300,6 +300,24 @@ TEST_F(ScaledWindow, DraggingTheBackgroundMovesTheWindowByWholeGamePixels) {
   EXPECT_EQ(window->pos(), start + QPoint(40, 20));
 }
 
+// The program's own notice (e.g. nothing to undo) grows with the game, and
+// keeps its place at the window's foot.
+TEST_F(ScaledWindow, TheNoticeGrowsWithTheScale) {
+  g.shell.settings.scale = {ScaleChoice::Whole, 1};
+  Show();
+  QSize at1;
+  for (int n : {1, 2}) {
+    window->ShowScaled(n, false);
+    window->ShowNotice("Nada para desfazer.");
+    const auto* notice = window->findChild<QWidget*>("notice");
+    ASSERT_NE(notice, nullptr);
+    if (n == 1) at1 = notice->size();
+    EXPECT_NEAR(notice->height(), at1.height() * n, 2) << "scale " << n;
+    EXPECT_NEAR(notice->width(), at1.width() * n, 6) << "scale " << n;
+    EXPECT_EQ(window->height() - notice->geometry().bottom() - 1, 16 * n) << "scale " << n;
+  }
+}
+
 TEST_F(ScaledWindow, FullscreenAndBackGiveBackPlaceSizeAndOutline) {
   g.d.windowShaped = true;
   g.d.windowRegion = {QRect(100, 0, 700, 10), QRect(0, 10, 900, 410)};
