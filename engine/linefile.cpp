@@ -141,6 +141,20 @@ std::string TableBytes(const Lines& table) {
   return content;
 }
 
+bool TableHolds(const Lines& table, std::string_view bytes) {
+  size_t at = 0;
+  auto next = [&](std::string_view part) {
+    if (bytes.size() - at < part.size() || bytes.compare(at, part.size(), part) != 0) return false;
+    at += part.size();
+    return true;
+  };
+  for (const auto& l : table) {
+    const bool plain = l.find_first_of("\r\n") == std::string::npos;
+    if (!next(plain ? l : EntryWithoutLineBreaks(l)) || !next("\r\n")) return false;
+  }
+  return at == bytes.size();
+}
+
 void SaveLines(const std::string& path, const Lines& lines) { SaveBytes(path, LinesBytes(lines)); }
 
 }  // namespace kv
