@@ -125,6 +125,15 @@ std::string EntryWithoutLineBreaks(const std::string& entry) {
   return out;
 }
 
+namespace {
+// Two searches of one byte each, which the C library does many bytes at a
+// time, rather than one search for either.
+bool HasLineBreak(const std::string& entry) {
+  return std::memchr(entry.data(), '\n', entry.size()) != nullptr ||
+         std::memchr(entry.data(), '\r', entry.size()) != nullptr;
+}
+}  // namespace
+
 std::string TableBytes(const Lines& table) {
   size_t total = 0;
   for (const auto& l : table) total += l.size() + 2;
@@ -132,7 +141,7 @@ std::string TableBytes(const Lines& table) {
   content.reserve(total);
   // Only an entry that holds a line break is copied.
   for (const auto& l : table) {
-    if (l.find_first_of("\r\n") == std::string::npos)
+    if (!HasLineBreak(l))
       content += l;
     else
       content += EntryWithoutLineBreaks(l);
@@ -149,8 +158,8 @@ bool TableHolds(const Lines& table, std::string_view bytes) {
     return true;
   };
   for (const auto& l : table) {
-    const bool plain = l.find_first_of("\r\n") == std::string::npos;
-    if (!next(plain ? l : EntryWithoutLineBreaks(l)) || !next("\r\n")) return false;
+    const bool same = HasLineBreak(l) ? next(EntryWithoutLineBreaks(l)) : next(l);
+    if (!same || !next("\r\n")) return false;
   }
   return at == bytes.size();
 }
