@@ -138,9 +138,10 @@ class UndoRing {
   // The state last recorded or restored, with its blobs: a file that still
   // holds these bytes is not stored again.
   std::map<std::string, std::pair<FileBytes, std::string>> last_;
-  // The small files the last saves wrote, with their hashes (those of the
-  // save going on in `sealing_`): the next step finds the register file as
-  // the command's save left it, and hashes it no more.
+  // The small files written by the saves that took the steps' changes to
+  // the log, with the hashes their seals gave them (those of the save under
+  // way in `sealing_`): the next step finds the register file as the
+  // command's save left it, and neither makes its text nor hashes it again.
   std::map<std::string, std::pair<FileBytes, std::string>> saved_;
   std::vector<std::pair<std::string, std::pair<FileBytes, std::string>>> sealing_;
   std::map<std::string, bool> blobs_;  // the blobs in the folder: hash, compressed
