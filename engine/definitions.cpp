@@ -90,7 +90,7 @@ void Engine::ReadVariablesFromDefs(const std::string& file) {
 }
 
 void Engine::WriteBackDefs(int windowLeft, int windowTop, int areaWidth, int areaHeight) {
-  if (s.defs.size() < 13) s.defs.resize(13);
+  if (s.defs.size() < kWrittenBackDefs) s.defs.resize(kWrittenBackDefs);
   s.defs[def::WindowLeft] = IntText(windowLeft);
   s.defs[def::WindowTop] = IntText(windowTop);
   s.defs[def::GameName] = s.gameName;

@@ -44,8 +44,10 @@ class Engine {
   // Engine variables from Defs lines 5 to 10 (not the game name).
   void ReadVariablesFromDefs(const std::string& file);
   // Writes the window position, the variables and the area size back into
-  // Defs (exit); the caller saves the table.
+  // Defs (exit); the caller saves the table. Only the first
+  // kWrittenBackDefs lines change (made when missing).
   void WriteBackDefs(int windowLeft, int windowTop, int areaWidth, int areaHeight);
+  static constexpr size_t kWrittenBackDefs = def::AreaHeight + 1;
 
   // --- Game files ---------------------------------------------------------
   // Every file of the game is named, fetched and read here. In online mode

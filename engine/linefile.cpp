@@ -125,6 +125,15 @@ std::string EntryWithoutLineBreaks(const std::string& entry) {
   return out;
 }
 
+namespace {
+// Two searches of one byte each, which the C library does many bytes at a
+// time, rather than one search for either.
+bool HasLineBreak(const std::string& entry) {
+  return std::memchr(entry.data(), '\n', entry.size()) != nullptr ||
+         std::memchr(entry.data(), '\r', entry.size()) != nullptr;
+}
+}  // namespace
+
 std::string TableBytes(const Lines& table) {
   size_t total = 0;
   for (const auto& l : table) total += l.size() + 2;
@@ -132,13 +141,27 @@ std::string TableBytes(const Lines& table) {
   content.reserve(total);
   // Only an entry that holds a line break is copied.
   for (const auto& l : table) {
-    if (l.find_first_of("\r\n") == std::string::npos)
+    if (!HasLineBreak(l))
       content += l;
     else
       content += EntryWithoutLineBreaks(l);
     content += "\r\n";
   }
   return content;
+}
+
+bool TableHolds(const Lines& table, std::string_view bytes) {
+  size_t at = 0;
+  auto next = [&](std::string_view part) {
+    if (bytes.size() - at < part.size() || bytes.compare(at, part.size(), part) != 0) return false;
+    at += part.size();
+    return true;
+  };
+  for (const auto& l : table) {
+    const bool same = HasLineBreak(l) ? next(EntryWithoutLineBreaks(l)) : next(l);
+    if (!same || !next("\r\n")) return false;
+  }
+  return at == bytes.size();
 }
 
 void SaveLines(const std::string& path, const Lines& lines) { SaveBytes(path, LinesBytes(lines)); }

@@ -26,6 +26,9 @@ std::string LinesBytes(const Lines& lines);
 // the game's texts, so that the file has exactly one line per entry and
 // reads back with every entry in its place.
 std::string TableBytes(const Lines& table);
+// True when `bytes` are what TableBytes writes for the table, found without
+// making them: a table unchanged since its text was made keeps that text.
+bool TableHolds(const Lines& table, std::string_view bytes);
 // An entry as TableBytes writes it.
 std::string EntryWithoutLineBreaks(const std::string& entry);
 

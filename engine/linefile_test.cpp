@@ -45,6 +45,32 @@ TEST(LineFile, WritesCrLfAfterEveryLineAndKeepsTheBytes) {
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"blank.txt", "empty.txt", "t.txt"}));
 }
 
+// A table holds the text TableBytes makes of it, and no other: not one cut
+// short or run on, not one with a byte changed, nor one whose line breaks
+// inside an entry were left as they are.
+TEST(LineFile, ATableHoldsOnlyTheTextItsSaveWouldWrite) {
+  const Lines tables[] = {
+      {}, {""}, {"", ""}, {"a", "bc"}, {"um\r\ndois", "tr\xEAs\n", "\rx"}, {"\xA7", "a\r\n"},
+  };
+  for (const Lines& t : tables) {
+    const std::string text = TableBytes(t);
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(TableHolds(t, text));
+    EXPECT_FALSE(TableHolds(t, text + "\r\n"));
+    EXPECT_FALSE(TableHolds(t, text + "a"));
+    if (!text.empty()) {
+      EXPECT_FALSE(TableHolds(t, text.substr(0, text.size() - 1)));
+      for (size_t i = 0; i < text.size(); ++i) {
+        std::string changed = text;
+        changed[i] = changed[i] == 'x' ? 'y' : 'x';
+        EXPECT_FALSE(TableHolds(t, changed)) << i;
+      }
+    }
+  }
+  EXPECT_FALSE(TableHolds({"um\r\ndois"}, "um\r\ndois\r\n"));
+  EXPECT_FALSE(TableHolds({"a", ""}, "a\r\n"));
+  EXPECT_FALSE(TableHolds({"a"}, "a\r\n\r\n"));
+}
 TEST(LineFile, ReadingAMissingFileOrAFolder) {
   ScratchFolder dir;
   Lines out = {"kept"};

@@ -1,5 +1,7 @@
 #include "world/undo.h"
 
+#include <algorithm>
+
 #include "engine/errors.h"
 #include "engine/linefile.h"
 #include "world/game.h"
@@ -35,12 +37,21 @@ StateFiles CurrentState(Game& g) {
   StateFiles state;
   GameSession& s = g.s;
   // The definitions as the exit save writes them, with the variables and
-  // the window written back; the game's own lines stay as they are.
-  const Lines defs = s.defs;
+  // the window written back into their first lines, which are put back
+  // after; the game's own lines stay as they are.
+  const size_t defsSize = s.defs.size();
+  const Lines defsHead(s.defs.begin(),
+                       s.defs.begin() + std::min(defsSize, Engine::kWrittenBackDefs));
   g.WriteBackDefs(g.d.windowLeft, g.d.windowTop, g.d.Abok0.width, g.d.Abok0.height);
-  for (const Engine::TableFile& t : ExitSaveTables(g))
-    state[t.name] = std::make_shared<const std::string>(TableBytes(*t.table));
-  s.defs = defs;
+  // A table unchanged since the last save or step shares the text made then.
+  for (const Engine::TableFile& t : ExitSaveTables(g)) {
+    FileBytes& text = state[t.name];
+    for (const FileBytes& known : g.undo.ring.KnownBytes(t.name))
+      if (!text && known && TableHolds(*t.table, *known)) text = known;
+    if (!text) text = std::make_shared<const std::string>(TableBytes(*t.table));
+  }
+  std::copy(defsHead.begin(), defsHead.end(), s.defs.begin());
+  s.defs.resize(defsSize);
   // The saved maps: what a run left to write, or the file as it lies.
   for (const std::string& name : g.undo.mapFiles) {
     if (state.count(name)) continue;

@@ -90,6 +90,9 @@ void UndoRing::Open(const std::string& gameFolder, int depth, OnDisk onDisk) {
   undo_.clear();
   redo_.clear();
   last_.clear();
+  uses_.clear();
+  saved_.clear();
+  sealing_.clear();
   blobs_.clear();
   pending_.clear();
   unsure_.clear();
@@ -112,6 +115,9 @@ void UndoRing::Open(const std::string& gameFolder, int depth, OnDisk onDisk) {
   const size_t before = undo_.size() + redo_.size();
   Trim();
   dropped = dropped || undo_.size() + redo_.size() != before;
+  uses_.clear();
+  for (const auto* list : {&undo_, &redo_})
+    for (const Step& step : *list) Count(step, 1);
 
   // The folder's files: blobs stay, anything else of ours (temporary files
   // of a blob or a log never finished) goes.
@@ -264,21 +270,53 @@ void UndoRing::Trim() {
 }
 
 void UndoRing::Dropped(const Step& step) {
+  Count(step, -1);
   for (const auto& [name, hash] : step)
     if (!hash.empty()) unsure_.push_back(hash);
 }
 
-std::string UndoRing::StoreBlob(const std::string& name, const std::string& bytes) {
-  const std::string hash = BlobName(bytes);
-  if (blobs_.count(hash)) return hash;
-  mkdir(folder_.c_str(), 0755);
+void UndoRing::Count(const std::string& hash, int by) {
+  if (hash.empty()) return;
+  auto it = uses_.try_emplace(hash, 0).first;
+  if ((it->second += by) <= 0) uses_.erase(it);
+}
+
+void UndoRing::Count(const Step& step, int by) {
+  for (const auto& [name, hash] : step) Count(hash, by);
+}
+
+void UndoRing::Remember(const std::string& name, FileBytes bytes, std::string hash) {
+  Count(hash, 1);
+  auto [it, added] = last_.try_emplace(name);
+  if (!added) {
+    Count(it->second.second, -1);
+    unsure_.push_back(it->second.second);
+  }
+  it->second = {std::move(bytes), std::move(hash)};
+}
+
+void UndoRing::StoreBlob(const std::string& name, const std::string& bytes,
+                         const std::string& hash) {
+  if (blobs_.count(hash)) return;
+  try {
+    WriteBlob(name, bytes, hash);
+  } catch (const EngineError&) {
+    // The folder is made with the first blob, and again when it was removed
+    // during play; any other failure comes back.
+    if (mkdir(folder_.c_str(), 0755) != 0) throw;
+    WriteBlob(name, bytes, hash);
+  }
+}
+
+void UndoRing::WriteBlob(const std::string& name, const std::string& bytes,
+                         const std::string& hash) {
   if (bytes.size() >= kCompressFrom) {
     const QByteArray packed =
         qCompress(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), 1);
     SaveOne(folder_ + BlobFile(hash, true),
             std::string_view(packed.constData(), static_cast<size_t>(packed.size())), false);
     blobs_[hash] = true;
-    return hash;
+    return;
   }
   // The game file that holds these bytes was written whole and renamed into
   // place by a save; the saves only ever rename a new file over it, so a
@@ -287,7 +325,20 @@ std::string UndoRing::StoreBlob(const std::string& name, const std::string& byte
   if (there.empty() || link(there.c_str(), (folder_ + hash).c_str()) != 0)
     SaveOne(folder_ + hash, bytes, false);
   blobs_[hash] = false;
-  return hash;
+}
+
+std::string UndoRing::HashOf(const std::string& name, const FileBytes& bytes) const {
+  auto it = saved_.find(name);
+  if (it != saved_.end() && (it->second.first == bytes || *it->second.first == *bytes))
+    return it->second.second;
+  return BlobName(*bytes);
+}
+
+std::array<FileBytes, 2> UndoRing::KnownBytes(const std::string& name) const {
+  std::array<FileBytes, 2> known;
+  if (auto it = saved_.find(name); it != saved_.end()) known[0] = it->second.first;
+  if (auto it = last_.find(name); it != last_.end()) known[1] = it->second.first;
+  return known;
 }
 
 UndoRing::Step UndoRing::Record(const StateFiles& state) {
@@ -299,8 +350,11 @@ UndoRing::Step UndoRing::Record(const StateFiles& state) {
     }
     auto it = last_.find(name);
     if (it == last_.end() || (it->second.first != bytes && *it->second.first != *bytes)) {
-      if (it != last_.end()) unsure_.push_back(it->second.second);
-      it = last_.insert_or_assign(name, std::pair(bytes, StoreBlob(name, *bytes))).first;
+      std::string hash = HashOf(name, bytes);
+      StoreBlob(name, *bytes, hash);
+      Remember(name, bytes, hash);
+      step.emplace_back(name, std::move(hash));
+      continue;
     }
     step.emplace_back(name, it->second.second);
   }
@@ -341,6 +395,7 @@ void UndoRing::Push(const StateFiles& before) {
   Step step = Record(before);
   pending_ += "push\n";
   for (const auto& [name, hash] : step) WriteEntry(pending_, name, hash);
+  Count(step, 1);
   undo_.push_back(std::move(step));
   for (const Step& dropped : redo_) Dropped(dropped);
   redo_.clear();
@@ -359,15 +414,13 @@ bool UndoRing::Move(bool back, const StateFiles& now, StateFiles& restored) {
     pending_ += back ? "dropundo\n" : "dropredo\n";
     FailDamaged();
   }
-  for (const auto& [name, hash] : *source) {
-    if (hash.empty()) continue;
-    auto it = last_.find(name);
-    if (it != last_.end()) unsure_.push_back(it->second.second);
-    last_.insert_or_assign(name, std::pair(restored[name], hash));
-  }
+  for (const auto& [name, hash] : *source)
+    if (!hash.empty()) Remember(name, restored[name], hash);
   pending_ += back ? "undo\n" : "redo\n";
   for (const auto& [name, hash] : current) WriteEntry(pending_, name, hash);
+  Count(*source, -1);
   from.erase(source);
+  Count(current, 1);
   if (back)
     redo_.insert(redo_.begin(), std::move(current));
   else
@@ -386,6 +439,7 @@ bool UndoRing::Redo(const StateFiles& now, StateFiles& restored) {
 
 void UndoRing::BeforeSave(const std::vector<SaveFile>& set) {
   chunkOpen_ = false;
+  sealing_.clear();
   if (pending_.empty() || !IsOpen()) return;
   if (logBytes_ == 0) {
     // No log to add to (it could not be written): the whole of it follows
@@ -396,7 +450,14 @@ void UndoRing::BeforeSave(const std::vector<SaveFile>& set) {
   std::string chunk = "chunk\n" + pending_ + "seal\n";
   for (const SaveFile& f : set) {
     if (f.path.compare(0, gameFolder_.size(), gameFolder_) != 0) continue;
-    WriteEntry(chunk, f.path.substr(gameFolder_.size()), f.remove ? "" : BlobName(f.bytes));
+    std::string name = f.path.substr(gameFolder_.size());
+    std::string hash = f.remove ? "" : BlobName(f.bytes);
+    WriteEntry(chunk, name, hash);
+    // A large file (the map) is not kept twice: the next step hashes it.
+    FileBytes kept;
+    if (!f.remove && f.bytes.size() < kCompressFrom)
+      kept = std::make_shared<const std::string>(f.bytes);
+    sealing_.emplace_back(std::move(name), std::pair(std::move(kept), std::move(hash)));
   }
   chunk += "end\n";
   Append(chunk);
@@ -408,8 +469,16 @@ void UndoRing::AfterSave(bool written) {
     // The changes go to the log again with the next save; the chunk left
     // there without its mark counts for nothing.
     chunkOpen_ = false;
+    sealing_.clear();
     return;
   }
+  for (auto& [name, file] : sealing_) {
+    if (file.first)
+      saved_.insert_or_assign(name, std::move(file));
+    else
+      saved_.erase(name);
+  }
+  sealing_.clear();
   if (chunkOpen_) Append("ok\n");
   if (chunkOpen_ || rewrite_) pending_.clear();
   chunkOpen_ = false;
@@ -455,15 +524,9 @@ void UndoRing::WriteSnapshot() {
 }
 
 void UndoRing::RemoveUnused() {
-  std::set<std::string> used;
-  for (const auto* list : {&undo_, &redo_})
-    for (const Step& step : *list)
-      for (const auto& [name, hash] : step)
-        if (!hash.empty()) used.insert(hash);
-  for (const auto& [name, kept] : last_) used.insert(kept.second);
   unsure_.clear();
   for (auto it = blobs_.begin(); it != blobs_.end();) {
-    if (used.count(it->first)) {
+    if (uses_.count(it->first)) {
       ++it;
       continue;
     }
@@ -473,23 +536,10 @@ void UndoRing::RemoveUnused() {
 }
 
 void UndoRing::RemoveUnsure() {
-  if (unsure_.empty()) return;
-  // Each step's blobs against the few that may have gone out of use: no
-  // set of every blob is made for one command.
-  std::sort(unsure_.begin(), unsure_.end());
-  unsure_.erase(std::unique(unsure_.begin(), unsure_.end()), unsure_.end());
-  auto keep = [this](const std::string& hash) {
-    auto it = std::lower_bound(unsure_.begin(), unsure_.end(), hash);
-    if (it != unsure_.end() && *it == hash) unsure_.erase(it);
-  };
-  for (const auto* list : {&undo_, &redo_})
-    for (const Step& step : *list)
-      for (const auto& [name, hash] : step)
-        if (!hash.empty() && !unsure_.empty()) keep(hash);
-  for (const auto& [name, kept] : last_) keep(kept.second);
+  // Only the few blobs that may have gone out of use are looked at.
   for (const std::string& hash : unsure_) {
     auto it = blobs_.find(hash);
-    if (it == blobs_.end()) continue;
+    if (it == blobs_.end() || uses_.count(hash)) continue;
     unlink((folder_ + BlobFile(hash, it->second)).c_str());
     blobs_.erase(it);
   }

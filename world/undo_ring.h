@@ -25,11 +25,13 @@
 //
 // Nothing here is synced: a blob or a chunk that a power cut left damaged
 // fails its check when it is read back, and is dropped.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,12 @@ class UndoRing {
   // The names of the files the steps hold.
   std::set<std::string> FileNames() const;
 
+  // The bytes of a game file as the last save wrote them and as the last
+  // step held them (either may be null), newest first: a state that still
+  // holds them shares them, so that its step neither compares nor hashes
+  // them again.
+  std::array<FileBytes, 2> KnownBytes(const std::string& name) const;
+
   // A player's action: the state before it becomes the newest undo step,
   // and the redo steps go.
   void Push(const StateFiles& before);
@@ -94,13 +102,21 @@ class UndoRing {
   Step Record(const StateFiles& state);
   // The state of a step; false when a blob is damaged or missing.
   bool Load(const Step& step, StateFiles& out) const;
-  std::string StoreBlob(const std::string& name, const std::string& bytes);
+  // The hash of a file's bytes, taken from the last save when it wrote them.
+  std::string HashOf(const std::string& name, const FileBytes& bytes) const;
+  void StoreBlob(const std::string& name, const std::string& bytes, const std::string& hash);
+  void WriteBlob(const std::string& name, const std::string& bytes, const std::string& hash);
   void EnsureLog();
   // Every blob no step needs goes; or only those of `unsure_` that no step
   // needs any more.
   void RemoveUnused();
   void RemoveUnsure();
   void Dropped(const Step& step);
+  // Counts the uses of blobs, by the steps and by `last_`.
+  void Count(const std::string& hash, int by);
+  void Count(const Step& step, int by);
+  // `last_` of a file becomes these bytes and their blob.
+  void Remember(const std::string& name, FileBytes bytes, std::string hash);
   void Trim();
   bool Move(bool back, const StateFiles& now, StateFiles& restored);
   // Reads the log; false when it is not one of ours. `dropped`: a chunk or
@@ -122,9 +138,18 @@ class UndoRing {
   // The state last recorded or restored, with its blobs: a file that still
   // holds these bytes is not stored again.
   std::map<std::string, std::pair<FileBytes, std::string>> last_;
+  // The small files written by the saves that took the steps' changes to
+  // the log, with the hashes their seals gave them (those of the save under
+  // way in `sealing_`): the next step finds the register file as the
+  // command's save left it, and neither makes its text nor hashes it again.
+  std::map<std::string, std::pair<FileBytes, std::string>> saved_;
+  std::vector<std::pair<std::string, std::pair<FileBytes, std::string>>> sealing_;
   std::map<std::string, bool> blobs_;  // the blobs in the folder: hash, compressed
-  std::vector<std::string> unsure_;    // blobs that steps dropped since the last save
-  int fd_ = -1;                        // the log, open for appending
+  // The blobs that steps or `last_` name, with the number of times they do:
+  // a blob not named here may go.
+  std::unordered_map<std::string, int> uses_;
+  std::vector<std::string> unsure_;  // blobs that steps dropped since the last save
+  int fd_ = -1;                      // the log, open for appending
 };
 
 }  // namespace kv
