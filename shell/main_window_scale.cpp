@@ -80,6 +80,7 @@ void MainWindow::ShowScaled(double scale, bool fullscreen) {
   scaled_ = true;
   const bool wasFull = fullscreen_;
   const QRect before = geometry();
+  const WindowScale was = look_;
   if (fullscreen && !wasFull) normal_ = isVisible() ? before : QRect();
   look_.map = ScaleMap(scale);
   look_.dpr = s ? s->devicePixelRatio() : 1;
@@ -113,6 +114,10 @@ void MainWindow::ShowScaled(double scale, bool fullscreen) {
     }
   }
   ApplyWindowShape();
+  // The widgets already stand where this scale puts them (the start at
+  // scale 1): syncing each of them again would only measure every caption
+  // anew.
+  if (look_.map == was.map && look_.dpr == was.dpr && look_.origin == was.origin) return;
   Refresh();
 }
 
