@@ -78,11 +78,12 @@ def press(node):
 
 
 def start():
-    """The program, started again while it ends before it shows: under load
-    its connection to the X server of the check has failed now and then
-    ("could not connect to display") while the server was up, which is no
-    fault of the window this check reads. A program that never shows still
-    fails the check."""
+    """The program, started again while it ends before it shows: a program
+    that cannot reach the check's X server ("could not connect to display")
+    is no fault of the window this check reads. (The server used to start
+    itself afresh whenever its last client left, which dropped connections
+    made in that moment; tools/xvfb now keeps it from doing so.) A program
+    that never shows still fails the check."""
     for attempt in range(3):
         p = subprocess.Popen([PROGRAM])
         end = time.time() + LIMIT
