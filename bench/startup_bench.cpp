@@ -1,7 +1,7 @@
 // The program's start: from starting the process to the X server mapping its
 // first window (the opening screen), on a copy of the demo game, against a
 // bare Qt window of the same size. Needs an X server (DISPLAY), such as
-// xvfb-run gives; the programs are taken from the folder of this benchmark.
+// tools/xvfb gives; the programs are taken from the folder of this benchmark.
 //
 // Plain POSIX and Xlib only: the X headers and Qt's do not mix in one file.
 #include <X11/Xlib.h>
@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -92,47 +93,75 @@ Footprint FootprintOf(pid_t pid) {
   return f;
 }
 
-// Starts `program` (with `arg` when it is not empty), measures the time to
-// its first window, and kills it. The counters are the process's resident
-// memory, shared objects and processor time when its window was mapped.
+// The programs' environment: this process's, on the X server.
+struct Environment {
+  std::vector<std::string> env = OnTheXServer();
+  std::vector<char*> envp;
+  Environment() {
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
+  Environment(const Environment&) = delete;  // `envp` points into `env`
+};
+
+// One start of `program` (with `arg` when it is not empty) until the X
+// server maps its first window; the process is killed then. False when it
+// could not be started or showed no window.
+struct Start {
+  bool ok = false;
+  const char* failure = nullptr;
+  double seconds = 0;
+  Footprint footprint;
+};
+Start StartOnce(::Display* x, Environment& env, const fs::path& program,
+                const std::string& arg = {}) {
+  Start result;
+  XSync(x, True);  // events of the previous start are dropped
+  const std::string path = program.string();
+  std::string argument = arg;
+  char* argv[] = {const_cast<char*>(path.c_str()), arg.empty() ? nullptr : argument.data(),
+                  nullptr};
+  pid_t pid;
+  const auto start = std::chrono::steady_clock::now();
+  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, env.envp.data()) != 0) {
+    result.failure = "cannot start the program";
+    return result;
+  }
+  const bool mapped = WaitForMap(x);
+  const auto end = std::chrono::steady_clock::now();
+  if (mapped) result.footprint = FootprintOf(pid);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  if (!mapped) {
+    result.failure = "no window appeared";
+    return result;
+  }
+  result.ok = true;
+  result.seconds = std::chrono::duration<double>(end - start).count();
+  return result;
+}
+
+// Measures the time to `program`'s first window, start after start. The
+// counters are the process's resident memory, shared objects and processor
+// time when its window was mapped.
 void TimeToFirstWindow(benchmark::State& state, const fs::path& program,
                        const std::string& arg = {}) {
   ::Display* x = XOpenDisplay(nullptr);
-  if (!x) return state.SkipWithError("no X server (run under xvfb-run)");
-  std::vector<std::string> env = OnTheXServer();
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  if (!x) return state.SkipWithError("no X server (run under tools/xvfb)");
   const Window root = DefaultRootWindow(x);
   XSelectInput(x, root, SubstructureNotifyMask);
+  Environment env;
   Footprint total;
   for (auto _ : state) {
-    XSync(x, True);  // events of the previous round are dropped
-    const std::string path = program.string();
-    std::string argument = arg;
-    char* argv[] = {const_cast<char*>(path.c_str()), arg.empty() ? nullptr : argument.data(),
-                    nullptr};
-    pid_t pid;
-    const auto start = std::chrono::steady_clock::now();
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
-      state.SkipWithError("cannot start the program");
+    const Start s = StartOnce(x, env, program, arg);
+    if (!s.ok) {
+      state.SkipWithError(s.failure);
       break;
     }
-    const bool mapped = WaitForMap(x);
-    const auto end = std::chrono::steady_clock::now();
-    if (mapped) {
-      const Footprint f = FootprintOf(pid);
-      total.residentMb += f.residentMb;
-      total.sharedObjects += f.sharedObjects;
-      total.cpuMs += f.cpuMs;
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    if (!mapped) {
-      state.SkipWithError("no window appeared");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    total.residentMb += s.footprint.residentMb;
+    total.sharedObjects += s.footprint.sharedObjects;
+    total.cpuMs += s.footprint.cpuMs;
+    state.SetIterationTime(s.seconds);
   }
   XCloseDisplay(x);
   state.counters["rss_MB"] =
@@ -156,21 +185,72 @@ BENCHMARK(BM_StartBareQtWindowWithText)
     ->Iterations(20);
 
 // The program plays the game of its own folder: a copy of the demo game with
-// the program beside it.
-void BM_StartProgramToOpeningScreen(benchmark::State& state) {
+// the program beside it, in `scratch`. Empty when KV_SOURCE_DIR is not set.
+fs::path ProgramOnTheDemo(const fs::path& scratch) {
   const char* source = std::getenv("KV_SOURCE_DIR");
   const fs::path game = fs::path(source ? source : ".") / "game";
-  if (!fs::exists(game / "kelvoria.ini")) return state.SkipWithError("set KV_SOURCE_DIR");
-  const kv::testing::BenchFolder scratch;
-  const fs::path folder = scratch.path();
+  if (!fs::exists(game / "kelvoria.ini")) return {};
   for (const fs::directory_entry& f : fs::directory_iterator(game))
-    if (f.is_regular_file()) fs::copy_file(f.path(), folder / f.path().filename());
-  fs::copy_file(BenchFolder() / "kelvoria", folder / "kelvoria");
-  TimeToFirstWindow(state, folder / "kelvoria");
+    if (f.is_regular_file()) fs::copy_file(f.path(), scratch / f.path().filename());
+  fs::copy_file(BenchFolder() / "kelvoria", scratch / "kelvoria");
+  return scratch / "kelvoria";
+}
+
+void BM_StartProgramToOpeningScreen(benchmark::State& state) {
+  const kv::testing::BenchFolder scratch;
+  const fs::path program = ProgramOnTheDemo(scratch.path());
+  if (program.empty()) return state.SkipWithError("set KV_SOURCE_DIR");
+  TimeToFirstWindow(state, program);
 }
 BENCHMARK(BM_StartProgramToOpeningScreen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// The program and the bare window started in turns, so that both meet the
+// machine in the same moments: `ratio` is the program's time over the bare
+// window's (the medians of their starts), the benchmark's own time the
+// program's mean.
+void BM_StartProgramAgainstBareWindow(benchmark::State& state) {
+  const kv::testing::BenchFolder scratch;
+  const fs::path program = ProgramOnTheDemo(scratch.path());
+  if (program.empty()) return state.SkipWithError("set KV_SOURCE_DIR");
+  ::Display* x = XOpenDisplay(nullptr);
+  if (!x) return state.SkipWithError("no X server (run under tools/xvfb)");
+  XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+  Environment env;
+  std::vector<double> bare, ours;
+  long long n = 0;
+  for (auto _ : state) {
+    Start a, b;
+    if (n++ % 2 == 0) {
+      a = StartOnce(x, env, BenchFolder() / "kvbarewindow");
+      b = StartOnce(x, env, program);
+    } else {
+      b = StartOnce(x, env, program);
+      a = StartOnce(x, env, BenchFolder() / "kvbarewindow");
+    }
+    if (!a.ok || !b.ok) {
+      state.SkipWithError(a.ok ? b.failure : a.failure);
+      break;
+    }
+    bare.push_back(a.seconds * 1e3);
+    ours.push_back(b.seconds * 1e3);
+    state.SetIterationTime(b.seconds);
+  }
+  XCloseDisplay(x);
+  if (bare.empty()) return;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  state.counters["bare_ms"] = median(bare);
+  state.counters["program_ms"] = median(ours);
+  state.counters["ratio"] = median(ours) / median(bare);
+}
+BENCHMARK(BM_StartProgramAgainstBareWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 }  // namespace
