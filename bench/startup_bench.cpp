@@ -93,6 +93,14 @@ Footprint FootprintOf(pid_t pid) {
   return f;
 }
 
+// A connection to the X server that hears of every top-level window mapped;
+// null without a server.
+::Display* WatchMaps() {
+  ::Display* x = XOpenDisplay(nullptr);
+  if (x) XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+  return x;
+}
+
 // The programs' environment: this process's, on the X server.
 struct Environment {
   std::vector<std::string> env = OnTheXServer();
@@ -105,10 +113,9 @@ struct Environment {
 };
 
 // One start of `program` (with `arg` when it is not empty) until the X
-// server maps its first window; the process is killed then. False when it
-// could not be started or showed no window.
+// server maps its first window; the process is killed then. `failure` says
+// why when it could not be started or showed no window.
 struct Start {
-  bool ok = false;
   const char* failure = nullptr;
   double seconds = 0;
   Footprint footprint;
@@ -136,7 +143,6 @@ Start StartOnce(::Display* x, Environment& env, const fs::path& program,
     result.failure = "no window appeared";
     return result;
   }
-  result.ok = true;
   result.seconds = std::chrono::duration<double>(end - start).count();
   return result;
 }
@@ -146,15 +152,13 @@ Start StartOnce(::Display* x, Environment& env, const fs::path& program,
 // time when its window was mapped.
 void TimeToFirstWindow(benchmark::State& state, const fs::path& program,
                        const std::string& arg = {}) {
-  ::Display* x = XOpenDisplay(nullptr);
+  ::Display* x = WatchMaps();
   if (!x) return state.SkipWithError("no X server (run under tools/xvfb)");
-  const Window root = DefaultRootWindow(x);
-  XSelectInput(x, root, SubstructureNotifyMask);
   Environment env;
   Footprint total;
   for (auto _ : state) {
     const Start s = StartOnce(x, env, program, arg);
-    if (!s.ok) {
+    if (s.failure) {
       state.SkipWithError(s.failure);
       break;
     }
@@ -215,9 +219,8 @@ void BM_StartProgramAgainstBareWindow(benchmark::State& state) {
   const kv::testing::BenchFolder scratch;
   const fs::path program = ProgramOnTheDemo(scratch.path());
   if (program.empty()) return state.SkipWithError("set KV_SOURCE_DIR");
-  ::Display* x = XOpenDisplay(nullptr);
+  ::Display* x = WatchMaps();
   if (!x) return state.SkipWithError("no X server (run under tools/xvfb)");
-  XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
   Environment env;
   std::vector<double> bare, ours;
   long long n = 0;
@@ -230,8 +233,8 @@ void BM_StartProgramAgainstBareWindow(benchmark::State& state) {
       b = StartOnce(x, env, program);
       a = StartOnce(x, env, BenchFolder() / "kvbarewindow");
     }
-    if (!a.ok || !b.ok) {
-      state.SkipWithError(a.ok ? b.failure : a.failure);
+    if (a.failure || b.failure) {
+      state.SkipWithError(a.failure ? a.failure : b.failure);
       break;
     }
     bare.push_back(a.seconds * 1e3);
